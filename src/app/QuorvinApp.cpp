@@ -1,0 +1,59 @@
+#include "app/QuorvinApp.h"
+#include "app/QuorvinDlg.h"
+#include "app/Settings.h"
+
+#include <commctrl.h>
+#include <ole2.h>
+
+const char* const kSingleInstanceMutex = "73331127-95CE-4f08-8EF0-D365568B6BE7";
+
+bool IsAutoStart(const std::vector<std::string>& args) {
+    return !args.empty() && lstrcmpiA(args[0].c_str(), "auto") == 0;
+}
+
+bool PrepareWorkFolder(const std::string& workRoot, const std::string& groupsFolder,
+                       const std::string& filesFolder) {
+    const bool firstStart = GetFileAttributesA(workRoot.c_str()) == INVALID_FILE_ATTRIBUTES;
+    // Failures are left for later reads and writes to find: nothing is there, nothing is written.
+    for (const std::string* dir : {&workRoot, &groupsFolder, &filesFolder})
+        if (GetFileAttributesA(dir->c_str()) == INVALID_FILE_ATTRIBUTES) CreateDirectoryA(dir->c_str(), nullptr);
+    return firstStart;
+}
+
+CQuorvinApp::CQuorvinApp() {
+    // GDI+ outlives every object that draws: up before InitInstance, down after everything else.
+    Gdiplus::GdiplusStartup(&m_gdiplusToken, &m_gdiplusInput, nullptr);
+}
+
+CQuorvinApp::~CQuorvinApp() { Gdiplus::GdiplusShutdown(m_gdiplusToken); }
+
+BOOL CQuorvinApp::InitInstance() {
+    clSettings& settings = clSettings::Instance();
+    if (IsAutoStart(Arguments()) && !settings.get_run_at_windows_startup()) return FALSE;
+
+    // The handle stays open for the life of the process on purpose.
+    CreateMutexA(nullptr, FALSE, kSingleInstanceMutex);
+    DWORD err = GetLastError();
+    if (err == ERROR_ALREADY_EXISTS || err == ERROR_ACCESS_DENIED) return FALSE;
+
+    OleInitialize(nullptr);
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+
+    // Files dragged from processes of lower integrity must still reach the group windows.
+    using FilterFn = BOOL(WINAPI*)(UINT, DWORD);
+    if (auto filter = reinterpret_cast<FilterFn>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "ChangeWindowMessageFilter")))) {
+        filter(0x0049, MSGFLT_ADD);  // WM_COPYGLOBALDATA
+        filter(0x0233, MSGFLT_ADD);  // WM_DROPFILES
+    }
+
+    {
+        CQuorvinDlg dlg;
+        m_mainWnd = nullptr;
+        dlg.DoModal(nullptr, false);
+        OleUninitialize();
+    }
+    m_mainWnd = nullptr;
+    return FALSE;
+}

@@ -1,0 +1,31 @@
+// The application object: decides whether this process may run, brings up the platform
+// services and runs the hidden main window until the user chooses Exit.
+#pragma once
+#include "framework/App.h"
+
+#include <windows.h>
+#include <gdiplus.h>
+#include <string>
+
+class CQuorvinApp : public CWinApp {
+public:
+    CQuorvinApp();
+    ~CQuorvinApp() override;
+
+    BOOL InitInstance() override;
+
+private:
+    Gdiplus::GdiplusStartupInput m_gdiplusInput;
+    ULONG_PTR m_gdiplusToken = 0;
+};
+
+// The single-instance mutex name; another process holding it means Tessaly already runs.
+extern const char* const kSingleInstanceMutex;
+
+// True when the command line asks for a start at logon ("auto", any letter case).
+bool IsAutoStart(const std::vector<std::string>& args);
+
+// Creates the work root, groups and files folders where missing; returns true on a first start
+// (no work root existed before).
+bool PrepareWorkFolder(const std::string& workRoot, const std::string& groupsFolder,
+                       const std::string& filesFolder);

@@ -1,0 +1,393 @@
+#include "app/QuorvinDlg.h"
+#include "app/QuorvinApp.h"
+#include "app/Settings.h"
+#include "framework/Wnd.h"
+#include "items/ShellServices.h"
+#include "resources/resource.h"
+
+#include <commctrl.h>
+
+namespace {
+
+bool g_showDesktopMode = false;
+bool g_trayRightPressed = false;
+
+enum : UINT_PTR { TIMER_HOUSEKEEPING = 1, TIMER_SHOW_DESKTOP = 2, TIMER_TRAY_CLICK = 3 };
+
+struct MenuEntry {
+    UINT id;  // 0: separator
+    const char* text;
+};
+
+const MenuEntry kTrayMenu[] = {
+    {ID_TRAY_SETTINGS, "Settings"},
+    {ID_TRAY_SHOW_WORK_FOLDER, "Show Work Folder"},
+    {0, nullptr},
+    {ID_TRAY_ADD_LINE, "Add Line Align Group"},
+    {ID_TRAY_ADD_CIRCLE, "Add Circle Align Group"},
+    {ID_TRAY_ADD_VERTICAL, "Add Vertical Align Group"},
+    {0, nullptr},
+    {ID_TRAY_MINIMIZE_ALL, "Minimize All Windows"},
+    {0, nullptr},
+    {ID_TRAY_HELP, "Help"},
+    {ID_TRAY_ABOUT, "About"},
+    {0, nullptr},
+    {ID_TRAY_EXIT, "Exit"},
+};
+
+const MenuEntry kAddMenu[] = {
+    {ID_TRAY_ADD_LINE, "Add Line Align Group"},
+    {ID_TRAY_ADD_CIRCLE, "Add Circle Align Group"},
+    {ID_TRAY_ADD_VERTICAL, "Add Vertical Align Group"},
+};
+
+// Collects windows whose class and title match (either may be left out), ignoring case.
+struct CollectContext {
+    const char* className;
+    const char* title;
+    std::vector<HWND>* out;
+};
+
+bool CollectWindows(HWND hwnd, void* context) {
+    auto* c = static_cast<CollectContext*>(context);
+    char buf[512];
+    if (c->className) {
+        buf[0] = 0;
+        GetClassNameA(hwnd, buf, sizeof(buf));
+        if (lstrcmpiA(buf, c->className) != 0) return true;
+    }
+    if (c->title) {
+        buf[0] = 0;
+        GetWindowTextA(hwnd, buf, sizeof(buf));
+        if (lstrcmpiA(buf, c->title) != 0) return true;
+    }
+    c->out->push_back(hwnd);
+    return true;
+}
+
+struct ShowDesktopProbe {
+    HWND worker;
+    bool present;
+};
+
+BOOL CALLBACK FindShowDesktopWindow(HWND hwnd, LPARAM lParam) {
+    auto* probe = reinterpret_cast<ShowDesktopProbe*>(lParam);
+    RECT r;
+    if (hwnd == probe->worker && IsWindowVisible(hwnd) && GetWindowRect(hwnd, &r) && !IsRectEmpty(&r))
+        probe->present = true;
+    return TRUE;
+}
+
+}  // namespace
+
+bool IsShowDesktopMode() { return g_showDesktopMode; }
+
+void AllWindowsEnumerator::Walk() { Visit(GetDesktopWindow()); }
+
+bool AllWindowsEnumerator::Visit(HWND hwnd) {
+    if (!m_filter(hwnd, m_context)) return false;
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (!Visit(child)) return false;
+    return true;
+}
+
+HWND FindDesktopIconView() {
+    HWND progman = FindWindowA("ProgMan", nullptr);
+    if (progman && GetWindow(progman, GW_CHILD)) return nullptr;
+    std::vector<HWND> views;
+    CollectContext context = {"SHELLDLL_DefView", nullptr, &views};
+    AllWindowsEnumerator(&CollectWindows, &context).Walk();
+    for (HWND view : views) {
+        char text[512] = {};
+        GetWindowTextA(GetWindow(view, GW_CHILD), text, sizeof(text));
+        if (lstrcmpiA(text, "FolderView") == 0) return view;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CQuorvinBaseDlg::CQuorvinBaseDlg(UINT templateId) : CDialog(templateId) {}
+
+CQuorvinBaseDlg::~CQuorvinBaseDlg() = default;
+
+INT_PTR CQuorvinBaseDlg::DoModal(HWND owner, bool showOnIdle) {
+    return CDialog::DoModal(owner, showOnIdle && !m_startHidden);
+}
+
+INT_PTR CQuorvinBaseDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_PAINT:
+        if (IsIconic(m_hWnd)) {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(m_hWnd, &ps);
+            RECT r;
+            GetClientRect(m_hWnd, &r);
+            int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
+            DrawIcon(dc, (r.right - cx + 1) / 2, (r.bottom - cy + 1) / 2, m_appIcon);
+            EndPaint(m_hWnd, &ps);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_QUERYDRAGICON:
+        SetMsgResult(reinterpret_cast<LRESULT>(m_appIcon));
+        return TRUE;
+    }
+    return CDialog::HandleMessage(msg, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CQuorvinDlg::CQuorvinDlg() : CQuorvinBaseDlg(IDD_QUORVIN_DIALOG) {
+    m_settings = &clSettings::Instance();
+    PrepareWorkFolder(m_settings->GetWorkFolder(), m_settings->GetGroupsFolder(), m_settings->GetFilesFolder());
+    clLanguageManager::instance().SelectLanguage(m_settings->GetLanguage());
+    m_trayAdded = false;
+    m_startHidden = true;
+    m_appIcon = LoadIconA(AppInstance(), MAKEINTRESOURCEA(IDR_MAINFRAME));
+
+    // Let the system icon cache hold every icon, not only the ones Explorer has shown.
+    m_shellLibrary = LoadLibraryA("Shell32.dll");
+    if (m_shellLibrary) {
+        using FileIconInitFn = BOOL(WINAPI*)(BOOL);
+        if (auto init = reinterpret_cast<FileIconInitFn>(
+                reinterpret_cast<void*>(GetProcAddress(m_shellLibrary, MAKEINTRESOURCEA(660)))))
+            init(TRUE);
+    }
+}
+
+CQuorvinDlg::~CQuorvinDlg() {
+    if (m_trayAdded) Shell_NotifyIconA(NIM_DELETE, &m_tray);
+    m_trayAdded = false;
+    if (m_hookLibrary) FreeLibrary(m_hookLibrary);
+    if (m_shellLibrary) FreeLibrary(m_shellLibrary);
+}
+
+BOOL CQuorvinDlg::OnInitDialog() {
+    SendMessageA(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_appIcon));
+    SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_appIcon));
+
+    m_tray.cbSize = NOTIFYICONDATAA_V3_SIZE;
+    m_tray.hWnd = m_hWnd;
+    m_tray.uID = 1;
+    m_tray.uCallbackMessage = WM_TRAY_NOTIFY;
+    m_tray.hIcon = m_appIcon;
+    lstrcpynA(m_tray.szTip, "Tessaly", sizeof(m_tray.szTip));
+    m_tray.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+
+    m_desktopOwner = GetWindow(FindWindowA("ProgMan", nullptr), GW_CHILD);
+
+    BuildSettingsHost();
+    if (m_startHidden) Hide();
+    SetTimer(m_hWnd, TIMER_HOUSEKEEPING, 200, nullptr);
+    LoadHookLibrary();
+    m_langNotify.owner = this;
+    clLanguageManager::instance().AddListener(&m_langNotify);
+    return TRUE;
+}
+
+void CQuorvinDlg::BuildSettingsHost() {
+    m_tab = GetDlgItem(IDC_SETTINGS_TAB);
+    const char* texts[] = {"General", "Groups"};
+    for (int i = 0; i < 2; ++i) {
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<char*>(texts[i]);
+        SendMessageA(m_tab, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+    }
+    SelectTab(0);
+    ApplyLanguage();
+}
+
+void CQuorvinDlg::SelectTab(int index) {
+    if (index < 0 || index >= static_cast<int>(m_pages.size())) return;
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        ShowWindow(m_pages[i], static_cast<int>(i) == index ? SW_SHOWNORMAL : SW_HIDE);
+}
+
+void CQuorvinDlg::ApplyLanguage() {
+    const char* keys[] = {"General", "Groups"};
+    for (int i = 0; i < 2; ++i) {
+        std::string text = Translate(keys[i]).substr(0, 127);
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = &text[0];
+        SendMessageA(m_tab, TCM_SETITEMA, i, reinterpret_cast<LPARAM>(&item));
+    }
+    SetItemText(IDC_SETTINGS_CLOSE, Translate("Ok"));
+    RedrawWindow(m_tab, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CQuorvinDlg::RepaintAllGroups() {}
+
+void CQuorvinDlg::Hide() {
+    ShowWindow(m_hWnd, SW_HIDE);
+    if (!m_trayAdded) {
+        // Added once; not re-added if the shell restarts.
+        Shell_NotifyIconA(NIM_ADD, &m_tray);
+        m_trayAdded = true;
+    }
+}
+
+void CQuorvinDlg::ShowSettings() { ShowWindow(m_hWnd, SW_SHOWNORMAL); }
+
+void CQuorvinDlg::LoadHookLibrary() {
+    if (m_hookLibrary) return;
+    m_hookLibrary = LoadLibraryA("TessalyHook.dll");
+    if (!m_hookLibrary) return;
+    using InstallFn = BOOL(WINAPI*)(HWND, int, int);
+    if (auto install = reinterpret_cast<InstallFn>(
+            reinterpret_cast<void*>(GetProcAddress(m_hookLibrary, "InstallMouseHook"))))
+        install(m_hWnd, 0, 0);
+}
+
+void CQuorvinDlg::OnCancel() {
+    Hide();
+    RepaintAllGroups();
+}
+
+void CQuorvinDlg::OnDestroy() {
+    KillTimer(m_hWnd, TIMER_HOUSEKEEPING);
+    KillTimer(m_hWnd, TIMER_SHOW_DESKTOP);
+    KillTimer(m_hWnd, TIMER_TRAY_CLICK);
+}
+
+void CQuorvinDlg::SaveAll() { m_settings->Save(); }
+
+void CQuorvinDlg::OnTrayNotify(WPARAM id, LPARAM mouseMsg) {
+    if (id != 1) return;
+    switch (mouseMsg) {
+    case WM_LBUTTONDOWN:
+        SetTimer(m_hWnd, TIMER_TRAY_CLICK, 500, nullptr);
+        break;
+    case WM_LBUTTONDBLCLK:
+        KillTimer(m_hWnd, TIMER_TRAY_CLICK);
+        ShowSettings();
+        break;
+    case WM_RBUTTONDOWN:
+        g_trayRightPressed = true;
+        break;
+    case WM_RBUTTONUP:
+        if (g_trayRightPressed) ShowPopupMenu(true);
+        g_trayRightPressed = false;
+        break;
+    }
+}
+
+void CQuorvinDlg::ShowPopupMenu(bool trayMenu) {
+    HMENU menu = CreatePopupMenu();
+    const MenuEntry* entries = trayMenu ? kTrayMenu : kAddMenu;
+    size_t count = trayMenu ? sizeof(kTrayMenu) / sizeof(kTrayMenu[0]) : sizeof(kAddMenu) / sizeof(kAddMenu[0]);
+    for (size_t i = 0; i < count; ++i) {
+        if (entries[i].id == 0) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        else AppendMenuA(menu, MF_STRING, entries[i].id, Translate(entries[i].text).c_str());
+    }
+    POINT pt;
+    GetCursorPos(&pt);
+    SetForegroundWindow(m_hWnd);
+    TrackPopupMenu(menu, 0, pt.x, pt.y, 0, m_hWnd, nullptr);
+    PostMessageA(m_hWnd, WM_NULL, 0, 0);
+    DestroyMenu(menu);
+}
+
+void CQuorvinDlg::Exit() {
+    std::string question = Translate("Do you really want exit from Tessaly?");
+    if (MessageBoxA(m_hWnd, question.c_str(), "Tessaly", MB_YESNO) != IDYES) return;
+    SaveAll();
+    EndDialog(0);
+}
+
+void CQuorvinDlg::OnCommand(UINT id) {
+    switch (id) {
+    case ID_TRAY_SETTINGS:
+        ShowSettings();
+        break;
+    case ID_TRAY_SHOW_WORK_FOLDER:
+        ShellExecuteA(nullptr, nullptr, m_settings->GetGroupsFolder().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        break;
+    case ID_TRAY_MINIMIZE_ALL:
+        MinimizeAllWindows();
+        break;
+    case ID_TRAY_HELP: {
+        // The manual ships beside the exe so it opens without a network.
+        std::string manual = clSettings::GetProgramFolder() + "\\manual\\index.html";
+        ShellExecuteA(nullptr, nullptr, manual.c_str(), nullptr, nullptr, SW_SHOW);
+        break;
+    }
+    case ID_TRAY_ABOUT:
+        MessageBoxA(m_hWnd, "Tessaly 2.0.1", Translate("About").c_str(), MB_OK);
+        break;
+    case ID_TRAY_EXIT:
+        Exit();
+        break;
+    case IDC_SETTINGS_CLOSE:
+        m_settings->Save();
+        Hide();
+        RepaintAllGroups();
+        break;
+    case ID_CMD_GROUPS_CHANGED:
+        RepaintAllGroups();
+        break;
+    case ID_CMD_WATCH_SHOW_DESKTOP:
+        if (IsWindows7OrLater()) SetTimer(m_hWnd, TIMER_SHOW_DESKTOP, 200, nullptr);
+        break;
+    }
+}
+
+void CQuorvinDlg::OnTimer(UINT_PTR id) {
+    switch (id) {
+    case TIMER_TRAY_CLICK:
+        KillTimer(m_hWnd, TIMER_TRAY_CLICK);
+        ShowPopupMenu(false);
+        break;
+    case TIMER_HOUSEKEEPING:
+        break;
+    case TIMER_SHOW_DESKTOP: {
+        ShowDesktopProbe probe = {FindWindowA("WorkerW", nullptr), false};
+        EnumWindows(&FindShowDesktopWindow, reinterpret_cast<LPARAM>(&probe));
+        if (probe.present) break;
+        KillTimer(m_hWnd, TIMER_SHOW_DESKTOP);
+        g_showDesktopMode = false;
+        break;
+    }
+    }
+}
+
+INT_PTR CQuorvinDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_TRAY_NOTIFY:
+        OnTrayNotify(wParam, lParam);
+        return TRUE;
+    case WM_HOOK_WHEEL:
+        SetMsgResult(0);
+        return TRUE;
+    case WM_HOOK_MOUSE_PRESSED:
+        SetMsgResult(0);
+        return TRUE;
+    case WM_HOOK_SHOW_DESKTOP:
+        if (IsWindows7OrLater()) g_showDesktopMode = true;
+        return TRUE;
+    case WM_TIMER:
+        OnTimer(wParam);
+        return TRUE;
+    case WM_CLOSE:
+        Hide();  // the close box only hides the settings window
+        return TRUE;
+    case WM_NOTIFY: {
+        auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+        if (hdr->idFrom == IDC_SETTINGS_TAB && hdr->code == TCN_SELCHANGE) {
+            SelectTab(static_cast<int>(SendMessageA(m_tab, TCM_GETCURSEL, 0, 0)));
+            SetMsgResult(0);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL) {
+            OnCommand(LOWORD(wParam));
+            return TRUE;
+        }
+        break;
+    }
+    return CQuorvinBaseDlg::HandleMessage(msg, wParam, lParam);
+}

@@ -1,0 +1,105 @@
+// The hidden main window: owner of the tray icon and its menus, host of the housekeeping timers,
+// receiver of the mouse-hook messages and, when shown, the settings window.
+#pragma once
+#include "app/Languages.h"
+#include "framework/Dialog.h"
+
+#include <windows.h>
+#include <shellapi.h>
+#include <string>
+#include <vector>
+
+class clSettings;
+
+// Messages the tray icon and the mouse-hook library send to the main window.
+enum : UINT {
+    WM_TRAY_NOTIFY = WM_USER + 1,      // 0x0401
+    WM_HOOK_WHEEL = 0x0402,            // low word of wParam: wheel distance
+    WM_HOOK_MOUSE_PRESSED = 0x0403,
+    WM_HOOK_SHOW_DESKTOP = 0x0406,
+};
+enum : UINT {
+    ID_CMD_GROUPS_CHANGED = 1028,
+    ID_CMD_WATCH_SHOW_DESKTOP = 1029,
+};
+
+class CQuorvinBaseDlg : public CDialog {
+public:
+    explicit CQuorvinBaseDlg(UINT templateId);
+    ~CQuorvinBaseDlg() override;
+    INT_PTR DoModal(HWND owner = nullptr, bool showOnIdle = true) override;
+
+protected:
+    INT_PTR HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    HICON m_appIcon = nullptr;
+    bool m_startHidden = false;
+    clSettings* m_settings = nullptr;
+};
+
+class CQuorvinDlg : public CQuorvinBaseDlg {
+public:
+    CQuorvinDlg();
+    ~CQuorvinDlg() override;
+
+    // Saves everything that must survive: the group store and the settings.
+    void SaveAll();
+    void SelectTab(int index);
+    void ApplyLanguage();
+
+    class clLangChangeNotify : public clILanguageChangeNotify {
+    public:
+        void OnLanguageChanged() override {
+            if (owner) owner->ApplyLanguage();
+        }
+        CQuorvinDlg* owner = nullptr;
+    };
+
+protected:
+    INT_PTR HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnInitDialog() override;
+    void OnCancel() override;
+    void OnDestroy() override;
+
+private:
+    void Hide();
+    void ShowSettings();
+    void OnTrayNotify(WPARAM id, LPARAM mouseMsg);
+    void ShowPopupMenu(bool trayMenu);
+    void OnCommand(UINT id);
+    void OnTimer(UINT_PTR id);
+    void LoadHookLibrary();
+    void Exit();
+    void BuildSettingsHost();
+    void RepaintAllGroups();
+
+    NOTIFYICONDATAA m_tray = {};
+    bool m_trayAdded = false;
+    HMODULE m_hookLibrary = nullptr;
+    HMODULE m_shellLibrary = nullptr;
+    HWND m_desktopOwner = nullptr;
+    HWND m_tab = nullptr;
+    std::vector<HWND> m_pages;
+    clLangChangeNotify m_langNotify;
+};
+
+// While on, group windows stay topmost instead of at the bottom (the desktop is being shown).
+bool IsShowDesktopMode();
+
+// Collects windows in a depth-first walk from the desktop window.
+class AllWindowsEnumerator {
+public:
+    using Filter = bool (*)(HWND hwnd, void* context);
+    AllWindowsEnumerator(Filter filter, void* context) : m_filter(filter), m_context(context) {}
+    virtual ~AllWindowsEnumerator() = default;
+    void Walk();
+
+private:
+    bool Visit(HWND hwnd);
+    Filter m_filter;
+    void* m_context;
+};
+
+// The desktop's icon view on Windows 7 and later ("SHELLDLL_DefView" whose child is "FolderView"),
+// or null when the view still sits under "ProgMan".
+HWND FindDesktopIconView();

@@ -1,0 +1,41 @@
+// A thin window layer: one object per HWND, messages arrive in one virtual HandleMessage.
+#pragma once
+#include <windows.h>
+#include <string>
+
+class CWnd {
+public:
+    CWnd() = default;
+    virtual ~CWnd();
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    operator HWND() const { return m_hWnd; }
+
+    // Registers (once) a window class whose procedure routes to HandleMessage.
+    static bool RegisterWindowClass(const char* className, UINT style = CS_DBLCLKS, HCURSOR cursor = nullptr,
+                              HBRUSH background = nullptr, HICON icon = nullptr);
+    bool CreateEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y, int w,
+                  int h, HWND parent, HMENU menu = nullptr);
+    bool DestroyWindow();
+
+    // The window's own procedure; the default forwards to DefWindowProc.
+    virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT Default(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    std::string GetText() const;
+    void SetText(const std::string& text) const;
+
+    // Called after the last message; the object no longer has a window.
+    virtual void PostNcDestroy() {}
+
+protected:
+    HWND m_hWnd = nullptr;
+
+private:
+    static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+};
+
+// The module handle of the running executable.
+HINSTANCE AppInstance();

@@ -1,0 +1,58 @@
+#include "TestUtil.h"
+
+#include <shellapi.h>
+#include <cstdio>
+#include <cstdlib>
+
+TempDir::TempDir() {
+    char base[MAX_PATH];
+    GetTempPathA(MAX_PATH, base);
+    static int counter = 0;
+    m_path = std::string(base) + "tessaly_test_" + std::to_string(GetCurrentProcessId()) + "_" +
+             std::to_string(++counter);
+    CreateDirectoryA(m_path.c_str(), nullptr);
+}
+
+TempDir::~TempDir() {
+    std::string from = m_path + '\0';
+    SHFILEOPSTRUCTA op = {};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+    SHFileOperationA(&op);
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::string bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0) bytes.append(buf, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+}
+
+bool PathExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string OutFolder() {
+    char buf[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, buf, MAX_PATH);
+    std::string p = buf;
+    return p.substr(0, p.find_last_of('\\'));
+}
+
+std::string SourceFolder() {
+    // Wine maps the Unix root to drive Z:.
+    std::string p = "Z:" TESSALY_SOURCE_DIR;
+    for (char& c : p)
+        if (c == '/') c = '\\';
+    return p;
+}

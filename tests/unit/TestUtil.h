@@ -1,0 +1,22 @@
+// Small helpers shared by the unit tests: scratch folders and whole-file reads and writes.
+#pragma once
+#include <windows.h>
+#include <string>
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return m_path + "\\" + name; }
+
+private:
+    std::string m_path;
+};
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool PathExists(const std::string& path);
+// The build's output folder (where the exe and its data live) and the source tree.
+std::string OutFolder();
+std::string SourceFolder();

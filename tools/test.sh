@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets up (when needed), builds and runs every test: unit tests and end-to-end runs under Wine.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${TESSALY_BUILD:-$here/build}"
+"$here/tools/build.sh"
+cmake --build "$build" --target unit_tests -j"$(nproc)" >/dev/null
+
+. "$here/tools/xvfb.sh"
+export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Tests always get a display of their own, so nothing on the user's screen interferes.
+start_xvfb
+# One wineserver for the whole run spares each test its start-up.
+wineserver -p 2>/dev/null || true
+# Wine's own background processes start with the first program; start them here, away from
+# ctest's output pipes, or ctest waits for them to close.
+wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+cleanup() { wineserver -k 2>/dev/null || true; stop_xvfb; }
+trap cleanup EXIT
+cd "$build"
+ctest --output-on-failure "$@"
