@@ -9,10 +9,8 @@ Gdiplus::Color MakeArgb(int alpha, uint32_t color) {
                                                      (green << 8) + blue));
 }
 
-void DrawRoundRect(Gdiplus::Graphics& g, Gdiplus::Pen* pen, float x, float y, float w, float h, float r,
-                   Gdiplus::Brush* brush) {
+void AddRoundRectPath(Gdiplus::GraphicsPath& path, float x, float y, float w, float h, float r) {
     const float d = 2 * r;
-    Gdiplus::GraphicsPath path;
     path.AddLine(x + r, y, x + w - d, y);
     path.AddArc(x + w - d, y, d, d, 270, 90);
     path.AddLine(x + w, y + r, x + w, y + h - d);
@@ -22,6 +20,12 @@ void DrawRoundRect(Gdiplus::Graphics& g, Gdiplus::Pen* pen, float x, float y, fl
     path.AddLine(x, y + h - d, x, y + r);
     path.AddArc(x, y, d, d, 180, 90);
     path.CloseFigure();
+}
+
+void DrawRoundRect(Gdiplus::Graphics& g, Gdiplus::Pen* pen, float x, float y, float w, float h, float r,
+                   Gdiplus::Brush* brush) {
+    Gdiplus::GraphicsPath path;
+    AddRoundRectPath(path, x, y, w, h, r);
     if (brush) g.FillPath(brush, &path);
     if (pen) g.DrawPath(pen, &path);
 }

@@ -1,0 +1,192 @@
+#include "styles/StyleRenderer.h"
+
+#include "app/Settings.h"
+#include "items/Drawing.h"
+
+#include <gdiplus.h>
+
+using Gdiplus::Color;
+
+namespace {
+
+// The white radial glow shared by both rounded panels: an ellipse twice the panel's size, centred on it.
+void MakePanelGlowPath(Gdiplus::GraphicsPath& path, int x, int y, int w, int h) {
+    path.AddEllipse(x - w / 2, y - h / 2, 2 * w, 2 * h);
+}
+
+void DrawStandEllipse(Gdiplus::Graphics& g, int x, int y, int w, int h) {
+    Gdiplus::GraphicsPath path;
+    path.AddEllipse(x, y, w, h);
+    Gdiplus::PathGradientBrush brush(&path);
+    brush.SetCenterColor(Color(128, 255, 255, 255));
+    Color surround(30, 255, 255, 255);
+    INT count = 1;
+    brush.SetSurroundColors(&surround, &count);
+    Gdiplus::Pen pen(Color(128, 255, 255, 255), 1);
+    g.FillPath(&brush, &path);
+    g.DrawPath(&pen, &path);
+}
+
+void DrawLightPanel(Gdiplus::Graphics& g, int x, int y, int w, int h) {
+    Gdiplus::GraphicsPath glow;
+    MakePanelGlowPath(glow, x, y, w, h);
+    Gdiplus::PathGradientBrush brush(&glow);
+    brush.SetCenterColor(Color(128, 255, 255, 255));
+    Color surround(0, 255, 255, 255);
+    INT count = 1;
+    brush.SetSurroundColors(&surround, &count);
+    Gdiplus::Pen pen(Color(128, 255, 255, 255), 1);
+    DrawRoundRect(g, &pen, x, y, w, h, 5, &brush);
+}
+
+void DrawDarkPanel(Gdiplus::Graphics& g, int x, int y, int w, int h) {
+    Gdiplus::GraphicsPath glow;
+    MakePanelGlowPath(glow, x, y, w, h);
+    Gdiplus::PathGradientBrush brush(&glow);
+    brush.SetCenterColor(Color(220, 72, 92, 112));
+    Color surround(220, 0, 0, 0);
+    INT count = 1;
+    brush.SetSurroundColors(&surround, &count);
+    // A faint dark rim just outside, then the panel with a bright border.
+    Gdiplus::Pen rim(Color(48, 0, 0, 0), 1);
+    DrawRoundRect(g, &rim, x - 1, y - 1, w + 2, h + 2, 8);
+    Gdiplus::Pen border(Color(180, 255, 255, 255), 3);
+    DrawRoundRect(g, &border, x + 1, y + 1, w - 2, h - 2, 7, &brush);
+}
+
+}  // namespace
+
+RECT StyleFrameRect(const RECT& rect, const clGroupStyle& style, int iconSize) {
+    return RECT{rect.left + ScaleReferencePixels(style.leftOffset, iconSize),
+                rect.top + ScaleReferencePixels(style.topOffset, iconSize),
+                rect.right - ScaleReferencePixels(style.rightOffset, iconSize),
+                rect.bottom - ScaleReferencePixels(style.bottomOffset, iconSize)};
+}
+
+std::array<clSlicePiece, 9> NineSlicePieces(const RECT& f, const clGroupStyle& style, int iw, int ih) {
+    const int lw = style.leftWidth, th = style.topHeight, rw = style.rightWidth, bh = style.bottomHeight;
+    // The middle column leaves out one more source column than the borders take.
+    const int midW = iw - lw - rw - 1;
+    const int midH = ih - th - bh;
+    return {{
+        {{f.left + lw, f.top + th, f.right - rw, f.bottom - bh}, lw, th, midW, midH},
+        {{f.left, f.top + th, f.left + lw, f.bottom - bh}, 0, th, lw, midH},
+        {{f.right - rw, f.top + th, f.right, f.bottom - bh}, iw - rw, th, rw, midH},
+        {{f.left + lw, f.top, f.right - rw, f.top + th}, lw, 0, midW, th},
+        {{f.left + lw, f.bottom - bh, f.right - rw, f.bottom}, lw, ih - bh, midW, bh},
+        {{f.left, f.top, f.left + lw, f.top + th}, 0, 0, lw, th},
+        {{f.right - rw, f.top, f.right, f.top + th}, iw - rw, 0, rw, th},
+        {{f.right - rw, f.bottom - bh, f.right, f.bottom}, iw - rw, ih - bh, rw, bh},
+        {{f.left, f.bottom - bh, f.left + lw, f.bottom}, 0, ih - bh, lw, bh},
+    }};
+}
+
+int BuiltInFigure(int kind, const std::string& name) {
+    switch (kind) {
+    case kStyleKindLine:
+        if (name == "Internal1") return kBuiltInLightPanel;
+        if (name == "Internal2") return kBuiltInDarkPanel;
+        return kBuiltInStandEllipse;
+    case kStyleKindCircle:
+        return kBuiltInStandEllipse;
+    case kStyleKindVertical:
+        return name == "Internal2" ? kBuiltInDarkPanel : kBuiltInLightPanel;
+    default:
+        return -1;
+    }
+}
+
+std::unique_ptr<Gdiplus::Image> LoadStyleImage(const std::string& path) {
+    if (path.empty()) return nullptr;
+    int length = MultiByteToWideChar(CP_THREAD_ACP, 0, path.c_str(), -1, nullptr, 0);
+    if (length <= 0) return nullptr;
+    std::wstring wide(length, L'\0');
+    MultiByteToWideChar(CP_THREAD_ACP, 0, path.c_str(), -1, &wide[0], length);
+    std::unique_ptr<Gdiplus::Image> image(new Gdiplus::Image(wide.c_str()));
+    if (image->GetWidth() == 0 && image->GetHeight() == 0) return nullptr;
+    return image;
+}
+
+clStyleRenderer& clStyleRenderer::Instance() {
+    static clStyleRenderer renderer(clSettings::GetProgramFolder(), &clSettings::Instance());
+    return renderer;
+}
+
+clStyleRenderer::clStyleRenderer(const std::string& programFolder, clSettings* settings) : m_settings(settings) {
+    for (clGroupStyle& style : m_active) style.builtIn = 1;
+    m_images[kStyleKindLine] = LoadStyleImage(programFolder + "\\stand_line.png");
+    m_images[kStyleKindCircle] = LoadStyleImage(programFolder + "\\stand_circle.png");
+}
+
+clStyleRenderer::~clStyleRenderer() = default;
+
+const clGroupStyle* clStyleRenderer::ActiveStyle(int kind) const {
+    return IsStyleKind(kind) ? &m_active[kind] : nullptr;
+}
+
+Gdiplus::Image* clStyleRenderer::ActiveImage(int kind) const {
+    return IsStyleKind(kind) ? m_images[kind].get() : nullptr;
+}
+
+int32_t clStyleRenderer::IsActiveBuiltIn(int kind) const { return IsStyleKind(kind) ? m_active[kind].builtIn : 0; }
+
+int32_t clStyleRenderer::ActiveHasReflectionClip(int kind) const {
+    if (kind != kStyleKindLine && kind != kStyleKindCircle) return 0;
+    return m_active[kind].hasReflectionClip;
+}
+
+void clStyleRenderer::SetActiveStyle(int kind, const clGroupStyle& style) {
+    if (!IsStyleKind(kind)) return;
+    if (m_hook) m_hook->StopAllRendering();
+    m_active[kind] = style;
+    // Render threads of every group of the kind read this record at once; parsing the clip now, while none
+    // runs, leaves them nothing to write.
+    m_active[kind].EnsureClipParsed();
+    m_images[kind].reset();
+    m_images[kind] = LoadStyleImage(m_active[kind].backgroundImagePath);
+    if (m_hook) m_hook->RepaintAllAndStartRendering();
+}
+
+void clStyleRenderer::DrawActiveBackground(Gdiplus::Graphics& g, const RECT& rect, int kind, int iconSize) {
+    if (!IsStyleKind(kind)) return;
+    if (m_active[kind].builtIn) {
+        DrawStyleBackground(g, rect, kind, m_active[kind]);
+        return;
+    }
+    std::lock_guard<std::mutex> hold(m_lock);
+    DrawImageBackground(g, rect, m_images[kind].get(), m_active[kind], iconSize);
+}
+
+void clStyleRenderer::DrawStyleBackground(Gdiplus::Graphics& g, const RECT& rect, int kind,
+                                          const clGroupStyle& style) {
+    const int figure = BuiltInFigure(kind, style.name);
+    if (figure < 0) return;
+    const RECT inset = {rect.left + style.leftOffset, rect.top + style.topOffset, rect.right - style.rightOffset,
+                        rect.bottom - style.bottomOffset};
+    const int x = inset.left, y = inset.top, w = inset.right - inset.left - 1, h = inset.bottom - inset.top - 1;
+    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    switch (figure) {
+    case kBuiltInStandEllipse:
+        DrawStandEllipse(g, x, y, w, h);
+        break;
+    case kBuiltInLightPanel:
+        DrawLightPanel(g, x, y, w, h);
+        break;
+    case kBuiltInDarkPanel:
+        DrawDarkPanel(g, x, y, w, h);
+        break;
+    }
+}
+
+void clStyleRenderer::DrawImageBackground(Gdiplus::Graphics& g, const RECT& rect, Gdiplus::Image* image,
+                                          const clGroupStyle& style, int iconSize) {
+    if (!image) return;
+    g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+    const RECT frame = StyleFrameRect(rect, style, iconSize);
+    const auto pieces =
+        NineSlicePieces(frame, style, static_cast<int>(image->GetWidth()), static_cast<int>(image->GetHeight()));
+    for (const clSlicePiece& p : pieces) {
+        const Gdiplus::Rect dest(p.dest.left, p.dest.top, p.dest.right - p.dest.left, p.dest.bottom - p.dest.top);
+        g.DrawImage(image, dest, p.srcX, p.srcY, p.srcWidth, p.srcHeight, Gdiplus::UnitPixel);
+    }
+}

@@ -1,0 +1,83 @@
+// The active (global) style of each layout kind with its loaded background image, and the drawing of
+// group backgrounds that every layout calls.
+#pragma once
+#include "styles/GroupStyle.h"
+
+#include <windows.h>
+#include <array>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace Gdiplus {
+class Graphics;
+class Image;
+}  // namespace Gdiplus
+class clSettings;
+
+// What a style switch needs from the group windows. The group list connects itself with
+// clStyleRenderer::SetStyleSwitchHook once it exists; until then a switch only replaces style and image.
+class clIStyleSwitchHook {
+public:
+    virtual ~clIStyleSwitchHook() = default;
+    // Stops the render thread of every group window (each stop waits at most 3000 ms).
+    virtual void StopAllRendering() = 0;
+    // Marks every group's background changed and the group modified, then starts every render thread again.
+    virtual void RepaintAllAndStartRendering() = 0;
+};
+
+// One piece of a nine-slice drawing: the source rectangle in image pixels stretched onto the destination.
+struct clSlicePiece {
+    RECT dest;  // left, top, right, bottom
+    int srcX, srcY, srcWidth, srcHeight;
+};
+// The frame the background image is stretched onto: the layout's rectangle moved by the scaled offsets.
+RECT StyleFrameRect(const RECT& rect, const clGroupStyle& style, int iconSize);
+// The nine pieces in drawing order: centre, left, right, top, bottom edge, then the corners top-left,
+// top-right, bottom-right, bottom-left. Border sizes are image pixels and are not scaled.
+std::array<clSlicePiece, 9> NineSlicePieces(const RECT& frame, const clGroupStyle& style, int imageWidth,
+                                            int imageHeight);
+
+// The code-drawn figures of the built-in styles.
+enum : int { kBuiltInStandEllipse = 0, kBuiltInLightPanel = 1, kBuiltInDarkPanel = 2 };
+// Which figure a built-in style of the kind draws, chosen by its name; -1 for an unknown kind.
+int BuiltInFigure(int kind, const std::string& styleName);
+
+class clStyleRenderer {
+public:
+    static clStyleRenderer& Instance();
+
+    // Starts with blank built-in styles and "stand_line.png" / "stand_circle.png" from the program folder
+    // as the line and circle images; the start-up style choice replaces them before any group is drawn.
+    clStyleRenderer(const std::string& programFolder, clSettings* settings);
+    ~clStyleRenderer();
+    clStyleRenderer(const clStyleRenderer&) = delete;
+    clStyleRenderer& operator=(const clStyleRenderer&) = delete;
+
+    void SetStyleSwitchHook(clIStyleSwitchHook* hook) { m_hook = hook; }
+
+    const clGroupStyle* ActiveStyle(int kind) const;
+    // The loaded background image of the kind's active style, or null. Draw with it only under Lock.
+    Gdiplus::Image* ActiveImage(int kind) const;
+    int32_t IsActiveBuiltIn(int kind) const;
+    int32_t ActiveHasReflectionClip(int kind) const;
+    void SetActiveStyle(int kind, const clGroupStyle& style);
+
+    void DrawActiveBackground(Gdiplus::Graphics& g, const RECT& rect, int kind, int iconSize);
+    static void DrawStyleBackground(Gdiplus::Graphics& g, const RECT& rect, int kind, const clGroupStyle& style);
+    static void DrawImageBackground(Gdiplus::Graphics& g, const RECT& rect, Gdiplus::Image* image,
+                                    const clGroupStyle& style, int iconSize);
+
+    std::mutex& Lock() { return m_lock; }
+    clSettings* Settings() const { return m_settings; }
+
+private:
+    clGroupStyle m_active[kStyleKindCount];
+    std::unique_ptr<Gdiplus::Image> m_images[kStyleKindCount];
+    std::mutex m_lock;
+    clSettings* m_settings;
+    clIStyleSwitchHook* m_hook = nullptr;
+};
+
+// Loads a picture from an ANSI path; null when it cannot be read (a picture of size 0 x 0).
+std::unique_ptr<Gdiplus::Image> LoadStyleImage(const std::string& path);

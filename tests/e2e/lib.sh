@@ -1,0 +1,127 @@
+# Shared by the end-to-end scripts: a clean work folder, the real Tessaly.exe under Wine on an X
+# display, screenshots, and the few gestures a user makes on the tray icon.
+set -euo pipefail
+E2E_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+ROOT="$(cd "$E2E_DIR/../.." && pwd)"
+BUILD="${TESSALY_BUILD:-$ROOT/build}"
+OUT="${TESSALY_OUT:-$BUILD/out}"
+export WINEPREFIX="${WINEPREFIX:-$BUILD/wineprefix}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+WORK="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Tessaly"
+DESKTOP="$WINEPREFIX/drive_c/users/$(id -un)/Desktop"
+SHOTS="$BUILD/screenshots"
+mkdir -p "$SHOTS"
+TRAY_X=13 TRAY_Y=32   # Wine's system tray window sits at the top left; its first icon is here.
+
+if [ -z "${DISPLAY:-}" ]; then
+  . "$ROOT/tools/xvfb.sh"
+  start_xvfb
+  trap stop_xvfb EXIT
+fi
+
+fail() { echo "FAIL: $*" >&2; import -window root "$SHOTS/failure_$(basename "$0" .sh).png" 2>/dev/null || true; exit 1; }
+note() { echo "-- $*"; }
+
+tessaly_pids() { pgrep -f 'Tessaly\.exe' || true; }
+tessaly_running() { [ -n "$(tessaly_pids)" ]; }
+
+# Ends any Tessaly left over and empties the work folder, so every test starts as a first start.
+fresh_work_folder() {
+  if tessaly_running; then
+    # A killed Tessaly leaves its icon in Wine's tray; only a fresh Wine session forgets it.
+    wineserver -k 2>/dev/null || true
+    wait_until 10 '! tessaly_running' || true
+  fi
+  rm -rf "$WORK"
+}
+
+# wait_until <seconds> <shell condition>
+wait_until() {
+  local limit=$(( $1 * 10 )) i=0
+  while ! eval "$2"; do
+    i=$((i + 1)); [ $i -ge $limit ] && return 1
+    sleep 0.1
+  done
+}
+
+# Starts Tessaly in the background with the given arguments.
+tessaly_start() {
+  (cd "$OUT" && exec wine ./Tessaly.exe "$@" </dev/null >/dev/null 2>&1) &
+  TESSALY_WINE_PID=$!
+}
+
+# True once our tray icon is drawn in Wine's tray window (the spot is plain otherwise).
+tray_has_icon() {
+  local sd
+  sd=$(import -window root -crop 16x16+$((TRAY_X - 8))+$((TRAY_Y - 8)) +repage png:- 2>/dev/null |
+    /usr/bin/convert png:- -colorspace gray -format '%[fx:standard_deviation]' info: 2>/dev/null || echo 0)
+  awk -v s="$sd" 'BEGIN { exit !(s > 0.05) }'
+}
+
+wait_for_tray() { wait_until "${1:-20}" 'tessaly_running && tray_has_icon' || fail "no tray icon"; }
+
+screenshot() { import -window root "$SHOTS/$1.png"; echo "$SHOTS/$1.png"; }
+
+# The visible windows of Tessaly (ids), e.g. its menus and message boxes.
+tessaly_windows() { xdotool search --onlyvisible --class 'tessaly.exe' 2>/dev/null || true; }
+
+# OCR of a screen region into text lines (menus and dialogs are drawn by Wine, not readable by xdotool).
+ocr_region() { # x y w h [lang]
+  import -window root -crop "$3x$4+$1+$2" +repage png:- | /usr/bin/convert png:- -colorspace gray -resize 300% /tmp/tessaly_ocr_$$.png
+  tesseract /tmp/tessaly_ocr_$$.png - -l "${5:-eng}" --psm 6 2>/dev/null
+}
+
+# Gives the newest visible window with that title the keyboard (there is no window manager) and
+# presses a key in it.
+answer_dialog() { # title-regex key
+  local w
+  w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1)
+  [ -n "$w" ] || return 1
+  xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
+  sleep 0.2
+  xdotool key --window "$w" "$2" 2>/dev/null || xdotool key "$2"
+}
+
+tray_right_click() { xdotool mousemove $TRAY_X $TRAY_Y; sleep 0.2; xdotool click 3; }
+tray_left_click() { xdotool mousemove $TRAY_X $TRAY_Y; sleep 0.2; xdotool click 1; }
+
+# Waits for a Tessaly window that was not in the given list to appear; sets MENU_X MENU_Y MENU_W MENU_H.
+wait_new_window() { # "ids before" seconds
+  local w new=""
+  for _ in $(seq 1 $(( ${2:-5} * 10 ))); do
+    for w in $(tessaly_windows); do
+      case " $1 " in *" $w "*) ;; *) new=$w ;; esac
+    done
+    [ -n "$new" ] && break
+    sleep 0.1
+  done
+  [ -n "$new" ] || return 1
+  sleep 0.3
+  read -r MENU_X MENU_Y MENU_W MENU_H < <(xdotool getwindowgeometry --shell "$new" |
+    awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}')
+}
+
+# Opens the tray menu and waits for it.
+open_tray_menu() {
+  local before
+  before=$(tessaly_windows | tr '\n' ' ')
+  tray_right_click
+  wait_new_window "$before" 5 || fail "tray menu did not open"
+}
+
+# Chooses Exit from the tray menu and answers the question with the given key (y or n).
+tray_exit() {
+  open_tray_menu
+  xdotool mousemove $((MENU_X + 30)) $((MENU_Y + MENU_H - 12)); sleep 0.2; xdotool click 1
+  wait_until 5 '[ -n "$(xdotool search --onlyvisible --name "^Tessaly$" 2>/dev/null)" ]' || fail "no exit question"
+  sleep 0.5
+  screenshot "${SHOT_PREFIX:-exit}_question" >/dev/null
+  answer_dialog "^Tessaly$" "${1:-y}"
+}
+
+# Ends Tessaly the way a user does; falls back to killing it so the next test can start.
+tessaly_stop() {
+  if tessaly_running; then
+    tray_exit y || true
+    wait_until 10 '! tessaly_running' || { for p in $(tessaly_pids); do kill -9 "$p"; done; fail "Tessaly did not end after Exit"; }
+  fi
+}

@@ -1,0 +1,70 @@
+// A small probe for the end-to-end tests: reads what is on the Wine desktop that xdotool cannot.
+//   wintool menu            prints the entries of the open popup menu, one per line ("-" for a separator)
+//   wintool msgbox          prints the text of the open message box
+//   wintool post <class> <title> <msg> <wparam> <lparam>   posts a message to a top-level window
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+static int PrintMenu() {
+    HWND popup = FindWindowA("#32768", nullptr);
+    if (!popup) return 2;
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
+    if (!menu) return 3;
+    int n = GetMenuItemCount(menu);
+    for (int i = 0; i < n; ++i) {
+        MENUITEMINFOA mi = {};
+        char text[256] = {};
+        mi.cbSize = sizeof(mi);
+        mi.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_ID;
+        mi.dwTypeData = text;
+        mi.cch = sizeof(text);
+        GetMenuItemInfoA(menu, i, TRUE, &mi);
+        if (mi.fType & MFT_SEPARATOR) std::printf("-\n");
+        else std::printf("%s\n", text);
+    }
+    return 0;
+}
+
+static BOOL CALLBACK FindStatic(HWND child, LPARAM out) {
+    char cls[64] = {};
+    GetClassNameA(child, cls, sizeof(cls));
+    char text[1024] = {};
+    GetWindowTextA(child, text, sizeof(text));
+    if (lstrcmpiA(cls, "Static") == 0 && text[0]) {
+        *reinterpret_cast<std::string*>(out) = text;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+static int PrintMessageBox() {
+    HWND box = FindWindowA("#32770", nullptr);
+    for (; box; box = FindWindowExA(nullptr, box, "#32770", nullptr)) {
+        if (!IsWindowVisible(box)) continue;
+        std::string text;
+        EnumChildWindows(box, &FindStatic, reinterpret_cast<LPARAM>(&text));
+        char title[256] = {};
+        GetWindowTextA(box, title, sizeof(title));
+        std::printf("%s\n%s\n", title, text.c_str());
+        return 0;
+    }
+    return 2;
+}
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "menu") == 0) return PrintMenu();
+    if (argc >= 2 && std::strcmp(argv[1], "msgbox") == 0) return PrintMessageBox();
+    if (argc >= 7 && std::strcmp(argv[1], "post") == 0) {
+        HWND w = FindWindowA(argv[2][0] ? argv[2] : nullptr, argv[3][0] ? argv[3] : nullptr);
+        if (!w) return 2;
+        PostMessageA(w, std::strtoul(argv[4], nullptr, 0), std::strtoull(argv[5], nullptr, 0),
+                     std::strtoll(argv[6], nullptr, 0));
+        return 0;
+    }
+    std::fprintf(stderr, "usage: wintool menu | msgbox | post <class> <title> <msg> <wparam> <lparam>\n");
+    return 1;
+}
