@@ -2,6 +2,8 @@
 //   wintool menu            prints the entries of the open popup menu, one per line ("-" for a separator)
 //   wintool msgbox          prints the text of the open message box
 //   wintool post <class> <title> <msg> <wparam> <lparam>   posts a message to a top-level window
+//   wintool hookprobe <seconds>   shows a window "hookprobe", installs TessalyHook.dll's hook for it
+//                                 and prints what the hook posts ("wheel <distance>", "pressed")
 #include <windows.h>
 
 #include <cstdio>
@@ -55,7 +57,48 @@ static int PrintMessageBox() {
     return 2;
 }
 
+static LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == 0x0402) {
+        std::printf("wheel %d\n", static_cast<int>(static_cast<short>(LOWORD(wParam))));
+        std::fflush(stdout);
+        return 1;
+    }
+    if (msg == 0x0403) {
+        std::printf("pressed\n");
+        std::fflush(stdout);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+static int HookProbe(int seconds) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = &ProbeProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+    wc.lpszClassName = "hookprobe";
+    RegisterClassA(&wc);
+    HWND hwnd = CreateWindowExA(0, "hookprobe", "hookprobe", WS_POPUP | WS_VISIBLE, 300, 300, 300, 200, nullptr,
+                                nullptr, wc.hInstance, nullptr);
+    HMODULE lib = LoadLibraryA("TessalyHook.dll");
+    if (!lib) return 3;
+    using InstallFn = BOOL(WINAPI*)(HWND, int, int);
+    auto install = reinterpret_cast<InstallFn>(reinterpret_cast<void*>(GetProcAddress(lib, "InstallMouseHook")));
+    if (!install || !install(hwnd, 0, 0)) return 4;
+    std::printf("installed\n");
+    std::fflush(stdout);
+    SetTimer(hwnd, 1, seconds * 1000, nullptr);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_TIMER) break;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "hookprobe") == 0) return HookProbe(std::atoi(argv[2]));
     if (argc >= 2 && std::strcmp(argv[1], "menu") == 0) return PrintMenu();
     if (argc >= 2 && std::strcmp(argv[1], "msgbox") == 0) return PrintMessageBox();
     if (argc >= 7 && std::strcmp(argv[1], "post") == 0) {
