@@ -1,0 +1,176 @@
+// A group: the ordered, owned list of items with the settings that decide how it is laid out and drawn.
+// The three layouts derive from clGroup and give it geometry and painting.
+#pragma once
+#include "groups/GroupHost.h"
+#include "items/Bitmap.h"
+#include "items/Item.h"
+#include "styles/GroupStyle.h"
+
+#include <windows.h>
+#include <gdiplus.h>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TiXmlElement;
+
+// Where ungrouped files go back to, and how the shell's move behaves.
+struct clUngroupTarget {
+    std::string desktopFolder;  // without trailing backslash
+    std::string filesFolder;    // the program's files folder, which itself is never moved
+    // Extra FOF_ flags for the shell's move; 0 keeps its normal progress, confirmation and error UI.
+    unsigned shellFlags = 0;
+};
+// The user's desktop folder and the work folder's files folder.
+clUngroupTarget DefaultUngroupTarget();
+
+// Hint placement and orientation constants of the layouts.
+enum : int { kHintAboveItem = 0, kHintBelowWindow = 1, kHintAboveGroup = 2, kHintBesideGroup = 3 };
+
+class clGroup {
+public:
+    clGroup();
+    virtual ~clGroup();
+    clGroup(const clGroup&) = delete;
+    clGroup& operator=(const clGroup&) = delete;
+
+    virtual void DeleteAllItems();
+    virtual std::string GetTypeName() const = 0;
+    virtual int GetLayoutIndex() const = 0;
+    virtual void SetWindow(clIGroupHost* window);
+    virtual clIGroupHost* GetWindow() const;
+    virtual void SetName(const std::string& name);
+    virtual std::string GetName() const;
+    virtual void SetPositionLocked(int locked);
+    virtual int IsPositionLocked() const;
+    // 0 stays 0, every other value becomes -1 (follow the global icon size).
+    virtual void SetIconSizeMode(int mode);
+    virtual int GetIconSizeMode() const;
+    virtual void SetOwnIconSize(int size);
+    // The effective icon size S.
+    virtual int GetIconSize() const;
+    virtual void SetStyle(const clGroupStyle& style);
+    virtual clGroupStyle GetStyle() const;
+    // 0 stays 0, every other value becomes -1 (draw with the active style of the layout kind).
+    virtual void SetStyleMode(int mode);
+    virtual int GetStyleMode() const;
+    virtual void SetFrameMode(int followGlobal);
+    virtual int GetFrameMode() const;
+    virtual void SetShowFrame(int show);
+    virtual int GetShowFrame() const;
+    virtual void SetReflectionMode(int followGlobal);
+    virtual int GetReflectionMode() const;
+    virtual void SetShowReflection(int show);
+    virtual int GetShowReflection() const;
+    virtual int GetItemCount() const;
+    // Adopts the item and puts it last. The caller stops the window's rendering around it.
+    virtual void AppendItem(clItem* item);
+    // Deletes the item; an item that is not in the list is left alone.
+    virtual void RemoveItem(clItem* item);
+    // Moves a file that a drop took into the files folder back to the desktop, then removes the item;
+    // 1 when the item left the group.
+    virtual int UngroupItem(clItem* item);
+    // Puts newItem in oldItem's place (oldItem is not deleted); 0 when oldItem is not in the list.
+    virtual int ReplaceItem(clItem* oldItem, clItem* newItem);
+    virtual void UngroupAllItems();
+    // Appends a placeholder unless the list has one; with a size, the placeholder keeps that size.
+    virtual void EnsurePlaceholder(const clSizeD* size = nullptr);
+    virtual void RemovePlaceholders();
+    virtual clItem* FindPlaceholder() const;
+    virtual int GetOrientation() const;
+    virtual int IsBackgroundAt(const clPointD& p);
+    // Places every item; with a point, magnifies the items near it.
+    virtual void Layout(const clPointD* point) = 0;
+    virtual void Relayout();
+    virtual void OnResize(const RECT& rect) = 0;
+    // (0, 0, width, height) of the picture the group needs now.
+    virtual RECT GetSize() = 0;
+    virtual clSizeD GetMagnifiedCellSize() = 0;
+    // Hit test in picture coordinates.
+    virtual clItem* ItemAt(const clPointD& p) = 0;
+    virtual int GetHintPlacement() const;
+    virtual int NeedsRepaint() const;
+    virtual void MarkModified();
+    virtual void Paint() = 0;
+    virtual void OnHover(UINT keyFlags, const clPointD& p);
+    virtual void OnWheel(int delta);
+    virtual void OnMouseLeave();
+    virtual void MovePlaceholder(const clPointD& p);
+    virtual void MarkBackgroundChanged();
+    virtual int RefreshRecycleBins();
+
+    // The group store's content of this group (defined with the store reader and writer).
+    std::string SaveToText();
+    void LoadFromText(const std::string& text);
+    void SaveToElement(TiXmlElement* element);
+    void LoadFromElement(TiXmlElement* element);
+
+    // Keeps the group's centre in place after its size changed from oldSize.
+    void Recentre(const RECT& oldSize);
+    void SetBatchMode(int batch);
+    int GetBatchMode() const { return m_batchMode; }
+
+    // The ungroup operations with an explicit destination (the virtual ones use DefaultUngroupTarget).
+    int UngroupItemTo(clItem* item, const clUngroupTarget& target);
+    void UngroupAllItemsTo(const clUngroupTarget& target);
+
+    // Item list access for the window, the drag controller and the context menu.
+    std::vector<clItem*> GetItems() const { return m_items; }
+    clItem* GetItem(int index) const;
+    // -1 when the item is not in the list.
+    int IndexOf(const clItem* item) const;
+
+    int GetOwnIconSize() const { return m_ownIconSize; }
+    // The own background image loaded for an own folder style; null otherwise.
+    Gdiplus::Image* GetOwnBackgroundImage() const { return m_ownBackgroundImage.get(); }
+    // Derived on/off values from the group's own choices and the global settings.
+    bool IsFrameOn() const;
+    bool IsReflectionOn() const;
+    int IsModified() const { return m_modified; }
+    int IsBackgroundChanged() const { return m_backgroundChanged; }
+    clBitmap& GetPicture() { return m_picture; }
+    // The window's paint lock, or null without a window.
+    clPaintLock* GetPaintLock() const;
+
+protected:
+    // The style in use: the active style of the layout kind in global mode, else the own style.
+    const clGroupStyle& StyleInUse() const;
+    bool StyleInUseIsBuiltIn() const;
+    bool StyleInUseHasReflectionClip() const;
+    // (0, 0, w, h) of the window when there is one, else of the picture.
+    RECT WindowOrPictureRect() const;
+    // Sets every item's in-frame flag to the group's frame-on value.
+    void ApplyFrameToItems();
+    // Reorders the list: a < b shifts a+1..b toward the front; b < a shifts b..a-1 toward the back; the
+    // entry from a lands at b.
+    void MoveEntry(int a, int b);
+
+    clBitmap m_picture;
+    std::string m_name;
+    int32_t m_positionLocked = 0;
+    clIGroupHost* m_window = nullptr;
+    std::vector<clItem*> m_items;
+    std::atomic<int32_t> m_modified{1};
+    int32_t m_iconSizeMode = -1;
+    int32_t m_ownIconSize = 24;
+    std::unique_ptr<Gdiplus::Image> m_ownBackgroundImage;
+    clGroupStyle m_ownStyle;
+    int32_t m_styleMode = -1;
+    std::atomic<int32_t> m_backgroundChanged{1};
+    int32_t m_frameFollowsGlobal = 1;
+    int32_t m_showFrame = 0;
+    int32_t m_reflectionFollowsGlobal = 1;
+    int32_t m_showReflection = 1;
+    int32_t m_batchMode = 0;
+};
+
+// Items sorted by width (or height), smallest first; a copy, the group's list stays untouched.
+std::vector<clItem*> SortedByWidth(const std::vector<clItem*>& items);
+std::vector<clItem*> SortedByHeight(const std::vector<clItem*>& items);
+// Hover magnification of one item size: grows linearly from s toward s * magnified / base as the distance
+// d falls below radius, rounded half up and made even; s itself when d >= radius.
+double MagnifiedSize(double s, double d, double magnified, double base, double radius);
+// The box centre +- size / 2 contains p strictly on both axes.
+bool BoxContains(const clItem* item, const clPointD& p);
