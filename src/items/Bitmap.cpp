@@ -27,7 +27,7 @@ void clBitmap::MakeSection(int width, int height) {
     m_height = height;
     m_stride = ((width * 4 + 3) / 4) * 4;
     m_header.biWidth = width;
-    m_header.biHeight = height;  // positive: rows are stored bottom-up
+    m_header.biHeight = height; // positive: rows are stored bottom-up
     m_headerPtr->bmiHeader = m_header;
     void* bits = nullptr;
     m_bitmap = CreateDIBSection(m_memoryDC, m_headerPtr, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -64,7 +64,8 @@ void clBitmap::Fill(uint32_t c) {
     std::memcpy(&value, px, 4);
     for (int r = 0; r < m_height; ++r) {
         uint32_t* row = reinterpret_cast<uint32_t*>(m_pixels + static_cast<size_t>(m_stride) * r);
-        for (int i = 0; i < m_width; ++i) row[i] = value;
+        for (int i = 0; i < m_width; ++i)
+            row[i] = value;
     }
 }
 
@@ -96,7 +97,8 @@ void clBitmap::Blur() {
             for (int ch = 0; ch < 4; ++ch) {
                 int sum = 0;
                 for (int dr = -1; dr <= 1; ++dr)
-                    for (int di = -1; di <= 1; ++di) sum += p[dr * m_stride + di * 4 + ch];
+                    for (int di = -1; di <= 1; ++di)
+                        sum += p[dr * m_stride + di * 4 + ch];
                 int v = sum / 9;
                 p[ch] = static_cast<uint8_t>(v > 255 ? 255 : v);
             }
@@ -104,4 +106,6 @@ void clBitmap::Blur() {
     }
 }
 
-void clBitmap::BlitTo(HDC dc, int x, int y) const { BitBlt(dc, x, y, m_width, m_height, m_memoryDC, 0, 0, SRCCOPY); }
+void clBitmap::BlitTo(HDC dc, int x, int y) const {
+    BitBlt(dc, x, y, m_width, m_height, m_memoryDC, 0, 0, SRCCOPY);
+}

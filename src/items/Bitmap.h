@@ -46,4 +46,3 @@ private:
     BITMAPINFO* m_headerPtr = nullptr;
     uint8_t* m_pixels = nullptr;
 };
-

@@ -5,8 +5,8 @@
 
 Gdiplus::Color MakeArgb(int alpha, uint32_t color) {
     uint32_t red = color & 255, green = (color >> 8) & 255, blue = (color >> 16) & 255;
-    return Gdiplus::Color(static_cast<Gdiplus::ARGB>((static_cast<uint32_t>(alpha) << 24) + (red << 16) +
-                                                     (green << 8) + blue));
+    return Gdiplus::Color(
+        static_cast<Gdiplus::ARGB>((static_cast<uint32_t>(alpha) << 24) + (red << 16) + (green << 8) + blue));
 }
 
 void AddRoundRectPath(Gdiplus::GraphicsPath& path, float x, float y, float w, float h, float r) {
@@ -44,7 +44,8 @@ void UpdateLayered(HWND wnd, const clBitmap& bitmap, int alpha) {
 
 namespace {
 
-// Locks rows [y, y + rows) of the rectangle's columns for reading and writing; the destructor writes them back.
+// Locks rows [y, y + rows) of the rectangle's columns for reading and writing; the destructor writes them
+// back.
 class LockedRows {
 public:
     LockedRows(Gdiplus::Bitmap* bitmap, int x, int y, int w, int rows) : m_bitmap(bitmap) {
@@ -76,12 +77,13 @@ void FadeRow(uint32_t* row, int w, int f) {
             continue;
         }
         uint32_t out = 0;
-        for (int shift = 0; shift < 32; shift += 8) out |= ((((p >> shift) & 255) * f / 255) & 255) << shift;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= ((((p >> shift) & 255) * f / 255) & 255) << shift;
         row[i] = out;
     }
 }
 
-}  // namespace
+} // namespace
 
 void ReflectFull(Gdiplus::Bitmap* bitmap, const Gdiplus::Rect& rect) {
     if (!bitmap || rect.Width < 1 || rect.Height < 1) return;
@@ -99,7 +101,8 @@ void ReflectFull(Gdiplus::Bitmap* bitmap, const Gdiplus::Rect& rect) {
             b[j] = t;
         }
     }
-    for (int k = 0; k < h; ++k) FadeRow(lock.Row(k), w, h == 1 ? 255 : 255 - k * 255 / (h - 1));
+    for (int k = 0; k < h; ++k)
+        FadeRow(lock.Row(k), w, h == 1 ? 255 : 255 - k * 255 / (h - 1));
     if (rowBelow) std::memset(lock.Row(h), 0, static_cast<size_t>(w) * 4);
 }
 
@@ -113,7 +116,8 @@ void ReflectHalf(Gdiplus::Bitmap* bitmap, const Gdiplus::Rect& rect) {
         std::memset(lock.Row(h - 1 - i), 0, static_cast<size_t>(w) * 4);
     }
     const int n = h / 2 + 1;
-    for (int k = 0; k < n; ++k) FadeRow(lock.Row(k), w, 255 - k * 255 / n);
+    for (int k = 0; k < n; ++k)
+        FadeRow(lock.Row(k), w, 255 - k * 255 / n);
 }
 
 void FillBitmap(Gdiplus::Bitmap* bitmap, Gdiplus::ARGB value) {
@@ -123,6 +127,7 @@ void FillBitmap(Gdiplus::Bitmap* bitmap, Gdiplus::ARGB value) {
     if (!lock.Ok()) return;
     for (int k = 0; k < h; ++k) {
         uint32_t* row = lock.Row(k);
-        for (int i = 0; i < w; ++i) row[i] = value;
+        for (int i = 0; i < w; ++i)
+            row[i] = value;
     }
 }

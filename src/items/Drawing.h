@@ -12,7 +12,8 @@ Gdiplus::Color MakeArgb(int alpha, uint32_t color);
 // Adds the closed outline of a rectangle with quarter-circle corners of radius r to path.
 void AddRoundRectPath(Gdiplus::GraphicsPath& path, float x, float y, float w, float h, float r);
 
-// A rectangle with quarter-circle corners of radius r; filled with brush (when given), then outlined with pen.
+// A rectangle with quarter-circle corners of radius r; filled with brush (when given), then outlined with
+// pen.
 void DrawRoundRect(Gdiplus::Graphics& g, Gdiplus::Pen* pen, float x, float y, float w, float h, float r,
                    Gdiplus::Brush* brush = nullptr);
 

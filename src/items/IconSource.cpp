@@ -13,7 +13,7 @@ bool EqualsNoCase(const std::string& a, const char* b) {
     return i == a.size() && b[i] == 0;
 }
 
-}  // namespace
+} // namespace
 
 void clIconSource::Reset() {
     kind = kFile;
@@ -30,7 +30,7 @@ void clIconSource::SetSpecialFolder(int32_t csidl) {
 }
 
 void clIconSource::SetIdList(const clIdList& list) {
-    clIdList copy(list);  // the list may be our own
+    clIdList copy(list); // the list may be our own
     Reset();
     kind = kIdList;
     idList = std::move(copy);

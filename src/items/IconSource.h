@@ -10,7 +10,8 @@ public:
     enum Kind : int32_t { kFile = 0, kSpecialFolder = 1, kIdList = 2 };
 
     int32_t kind = kFile;
-    // kFile: the file that holds the picture (executable, library, icon, image or any file with a shell icon).
+    // kFile: the file that holds the picture (executable, library, icon, image or any file with a shell
+    // icon).
     std::string source;
     // kFile: which icon image of an executable or library; -1 picks the largest, deepest one.
     int32_t iconIndex = 0;

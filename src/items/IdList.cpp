@@ -29,13 +29,14 @@ std::string StrRetText(STRRET& sr, LPCITEMIDLIST child) {
     return buf;
 }
 
-}  // namespace
+} // namespace
 
 UINT IdListByteSize(LPCITEMIDLIST list) {
     if (!list) return 0;
     const auto* p = reinterpret_cast<const unsigned char*>(list);
     UINT size = 0;
-    for (USHORT cb; (cb = ReadCount(p + size)) != 0;) size += cb;
+    for (USHORT cb; (cb = ReadCount(p + size)) != 0;)
+        size += cb;
     return size;
 }
 
@@ -57,7 +58,9 @@ clIdList::clIdList(LPCITEMIDLIST list) {
 
 clIdList::clIdList(const clIdList& other) : clIdList(static_cast<LPCITEMIDLIST>(other.m_list)) {}
 
-clIdList::clIdList(clIdList&& other) noexcept : m_list(other.m_list) { other.m_list = nullptr; }
+clIdList::clIdList(clIdList&& other) noexcept : m_list(other.m_list) {
+    other.m_list = nullptr;
+}
 
 clIdList& clIdList::operator=(const clIdList& other) {
     if (this != &other) {
@@ -76,7 +79,9 @@ clIdList& clIdList::operator=(clIdList&& other) noexcept {
     return *this;
 }
 
-clIdList::~clIdList() { Release(); }
+clIdList::~clIdList() {
+    Release();
+}
 
 void clIdList::Attach(LPITEMIDLIST list) {
     if (list == m_list) return;
@@ -89,7 +94,9 @@ void clIdList::Release() {
     m_list = nullptr;
 }
 
-UINT clIdList::GetByteSize() const { return IdListByteSize(m_list); }
+UINT clIdList::GetByteSize() const {
+    return IdListByteSize(m_list);
+}
 
 UINT clIdList::GetTotalSize() const {
     UINT size = GetByteSize();
@@ -172,7 +179,8 @@ clIdList clIdList::RecycleBinIdList() {
 DWORD clIdList::GetAttributes() const {
     if (!m_list) return 0;
     SHFILEINFOA info = {};
-    if (!SHGetFileInfoA(reinterpret_cast<LPCSTR>(m_list), 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_ATTRIBUTES))
+    if (!SHGetFileInfoA(reinterpret_cast<LPCSTR>(m_list), 0, &info, sizeof(info),
+                        SHGFI_PIDL | SHGFI_ATTRIBUTES))
         return 0;
     return info.dwAttributes;
 }
@@ -180,13 +188,15 @@ DWORD clIdList::GetAttributes() const {
 bool clIdList::IsExecutableTarget() const {
     if (!m_list) return false;
     SHFILEINFOA info = {};
-    return SHGetFileInfoA(reinterpret_cast<LPCSTR>(m_list), 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_EXETYPE) != 0;
+    return SHGetFileInfoA(reinterpret_cast<LPCSTR>(m_list), 0, &info, sizeof(info),
+                          SHGFI_PIDL | SHGFI_EXETYPE) != 0;
 }
 
 std::string clIdList::GetDisplayName() const {
     if (!m_list) return std::string();
     SHFILEINFOA info = {};
-    if (!SHGetFileInfoA(reinterpret_cast<LPCSTR>(m_list), 0, &info, sizeof(info), SHGFI_PIDL | SHGFI_DISPLAYNAME))
+    if (!SHGetFileInfoA(reinterpret_cast<LPCSTR>(m_list), 0, &info, sizeof(info),
+                        SHGFI_PIDL | SHGFI_DISPLAYNAME))
         return std::string();
     return info.szDisplayName;
 }
@@ -196,14 +206,18 @@ std::pair<std::string, std::string> clIdList::GetNames() const {
     if (!m_list) return names;
     IShellFolder* parent = nullptr;
     LPCITEMIDLIST child = nullptr;
-    if (FAILED(SHBindToParent(m_list, IID_IShellFolder, reinterpret_cast<void**>(&parent), &child)) || !parent)
+    if (FAILED(SHBindToParent(m_list, IID_IShellFolder, reinterpret_cast<void**>(&parent), &child)) ||
+        !parent)
         return names;
     STRRET sr = {};
     if (SUCCEEDED(parent->GetDisplayNameOf(child, SHGDN_NORMAL, &sr))) names.first = StrRetText(sr, child);
     sr = {};
-    if (SUCCEEDED(parent->GetDisplayNameOf(child, SHGDN_FORPARSING, &sr))) names.second = StrRetText(sr, child);
+    if (SUCCEEDED(parent->GetDisplayNameOf(child, SHGDN_FORPARSING, &sr)))
+        names.second = StrRetText(sr, child);
     parent->Release();
     return names;
 }
 
-std::string clIdList::GetParsingName() const { return GetNames().second; }
+std::string clIdList::GetParsingName() const {
+    return GetNames().second;
+}

@@ -1,4 +1,5 @@
-// An owned shell item identifier list, with its conversions to and from the hexadecimal text kept in groups.txt.
+// An owned shell item identifier list, with its conversions to and from the hexadecimal text kept in
+// groups.txt.
 #pragma once
 #include <windows.h>
 #include <shlobj.h>

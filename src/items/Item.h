@@ -24,7 +24,8 @@ struct clSizeD {
 
 // floor(v + 0.5): halves round up, also below zero.
 int RoundHalfUp(double v);
-// The rectangle of an item centred on pos: top-left (round(x - w / 2), round(y - h / 2)), size (round(w), round(h)).
+// The rectangle of an item centred on pos: top-left (round(x - w / 2), round(y - h / 2)), size (round(w),
+// round(h)).
 RECT ItemRectAt(const clPointD& pos, const clSizeD& size);
 
 class clItem {

@@ -15,15 +15,18 @@ uint32_t PixelAt(const clBitmap& b, int x, int y) {
     return v;
 }
 
-void SetPixel(clBitmap& b, int x, int y, uint32_t v) { std::memcpy(b.GetRow(y) + x * 4, &v, 4); }
+void SetPixel(clBitmap& b, int x, int y, uint32_t v) {
+    std::memcpy(b.GetRow(y) + x * 4, &v, 4);
+}
 
 // Every pixel gets a value naming its place, so a copy shows where each pixel came from.
 void Number(clBitmap& b) {
     for (int y = 0; y < b.GetHeight(); ++y)
-        for (int x = 0; x < b.GetWidth(); ++x) SetPixel(b, x, y, 0xFF000000u | (y << 12) | x);
+        for (int x = 0; x < b.GetWidth(); ++x)
+            SetPixel(b, x, y, 0xFF000000u | (y << 12) | x);
 }
 
-}  // namespace
+} // namespace
 
 TEST(Bitmap, StartsAsTransparent8x8) {
     clBitmap b;
@@ -32,7 +35,8 @@ TEST(Bitmap, StartsAsTransparent8x8) {
     EXPECT_EQ(b.GetHeight(), 8);
     EXPECT_EQ(b.GetStride(), 32);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(PixelAt(b, x, y), 0u);
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(PixelAt(b, x, y), 0u);
 }
 
 TEST(Bitmap, ResizeReplacesSectionOnlyWhenSizeChanges) {
@@ -63,7 +67,7 @@ TEST(Bitmap, RowsAreStoredBottomUpAndClamped) {
 TEST(Bitmap, FillWritesBlueGreenRedAlphaFromWindowsColour) {
     clBitmap b;
     b.Resize(3, 2);
-    b.Fill(0x80112233);  // alpha 0x80, blue 0x11, green 0x22, red 0x33
+    b.Fill(0x80112233); // alpha 0x80, blue 0x11, green 0x22, red 0x33
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) {
             const uint8_t* p = b.GetRow(y) + x * 4;
@@ -87,15 +91,15 @@ TEST(Bitmap, CopyToNeedsTheSameSize) {
 TEST(Bitmap, CopyRegionTrimsOnePixelShortOfTheEdges) {
     struct Case {
         int srcW, srcH, x, y, w, h;
-        int copiedW, copiedH;  // 0: nothing copied, destination untouched
+        int copiedW, copiedH; // 0: nothing copied, destination untouched
     };
     const Case cases[] = {
-        {256, 256, 104, 104, 48, 48, 48, 48},  // well inside
-        {8, 8, 0, 0, 8, 8, 7, 7},              // whole picture loses its last column and row
-        {8, 8, 2, 1, 5, 3, 5, 3},              // ends one short of the edge: kept whole
-        {8, 8, 2, 1, 6, 3, 5, 3},              // touches the right edge
-        {8, 8, 7, 0, 2, 2, 0, 0},              // trimmed to nothing
-        {8, 8, -1, 0, 2, 2, 0, 0},             // left of the picture
+        {256, 256, 104, 104, 48, 48, 48, 48}, // well inside
+        {8, 8, 0, 0, 8, 8, 7, 7},             // whole picture loses its last column and row
+        {8, 8, 2, 1, 5, 3, 5, 3},             // ends one short of the edge: kept whole
+        {8, 8, 2, 1, 6, 3, 5, 3},             // touches the right edge
+        {8, 8, 7, 0, 2, 2, 0, 0},             // trimmed to nothing
+        {8, 8, -1, 0, 2, 2, 0, 0},            // left of the picture
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
@@ -134,7 +138,7 @@ TEST(Bitmap, BlurAveragesInMemoryOrderInPlace) {
     EXPECT_EQ(PixelAt(b, 2, 2), 0x01010101u);
     EXPECT_EQ(PixelAt(b, 1, 1), 0x01010101u);
     EXPECT_EQ(PixelAt(b, 2, 1), 0x02020202u);
-    for (int i = 0; i < 4; ++i) {  // the border is never written
+    for (int i = 0; i < 4; ++i) { // the border is never written
         EXPECT_EQ(PixelAt(b, i, 0), 0u);
         EXPECT_EQ(PixelAt(b, i, 3), 0u);
     }
@@ -145,14 +149,15 @@ TEST(Bitmap, BlurKeepsAFlatPicture) {
     b.Fill(0xFF336699);
     b.Blur();
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) ASSERT_EQ(PixelAt(b, x, y), PixelAt(b, 0, 0));
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(PixelAt(b, x, y), PixelAt(b, 0, 0));
     EXPECT_EQ(PixelAt(b, 3, 3), 0xFF996633u);
 }
 
 TEST(Bitmap, BlitToCopiesIntoAnotherDC) {
     clBitmap src, dst;
     src.Resize(2, 2);
-    src.Fill(0xFF0000FF);  // red
+    src.Fill(0xFF0000FF); // red
     dst.Resize(4, 4);
     src.BlitTo(dst.GetMemoryDC(), 1, 1);
     GdiFlush();
@@ -177,10 +182,11 @@ Gdiplus::ARGB Get(Gdiplus::Bitmap& b, int x, int y) {
 }
 
 void SetRow(Gdiplus::Bitmap& b, int y, Gdiplus::ARGB v) {
-    for (int x = 0; x < static_cast<int>(b.GetWidth()); ++x) b.SetPixel(x, y, Gdiplus::Color(v));
+    for (int x = 0; x < static_cast<int>(b.GetWidth()); ++x)
+        b.SetPixel(x, y, Gdiplus::Color(v));
 }
 
-}  // namespace
+} // namespace
 
 TEST(Drawing, MakeArgbSwapsRedAndBlue) {
     EXPECT_EQ(MakeArgb(0x80, 0x00112233).GetValue(), 0x80332211u);
@@ -192,7 +198,8 @@ TEST(Drawing, FillBitmapSetsEveryPixel) {
     auto b = MakeArgbBitmap(5, 3);
     FillBitmap(b.get(), 0x7F102030);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) ASSERT_EQ(Get(*b, x, y), 0x7F102030u);
+        for (int x = 0; x < 5; ++x)
+            ASSERT_EQ(Get(*b, x, y), 0x7F102030u);
 }
 
 TEST(Drawing, ReflectFullOneRowKeepsItAndClearsTheRowBelow) {
@@ -211,7 +218,7 @@ TEST(Drawing, ReflectFullThreeRowsMirrorsAndFades) {
     SetRow(*b, 0, 0xFF0000C8);
     SetRow(*b, 1, 0xC8640000);
     SetRow(*b, 2, 0xFF00C800);
-    b->SetPixel(1, 2, Gdiplus::Color(0x0000C800));  // clear but coloured: becomes 0
+    b->SetPixel(1, 2, Gdiplus::Color(0x0000C800)); // clear but coloured: becomes 0
     ReflectFull(b.get(), Gdiplus::Rect(0, 0, 2, 3));
     // Mirrored, then scaled by 255, 128 and 0; no row below to clear.
     EXPECT_EQ(Get(*b, 0, 0), 0xFF00C800u);
@@ -223,10 +230,11 @@ TEST(Drawing, ReflectFullThreeRowsMirrorsAndFades) {
 TEST(Drawing, ReflectHalfMirrorsLowerHalfUpAndFades) {
     auto b = MakeArgbBitmap(1, 5);
     const Gdiplus::ARGB rows[5] = {0xFF000001, 0xFF000002, 0xFF0000FF, 0xFF00FF00, 0xFFFF0000};
-    for (int y = 0; y < 5; ++y) SetRow(*b, y, rows[y]);
-    ReflectHalf(b.get(), Gdiplus::Rect(0, 1, 1, 4));  // rows 1..4
+    for (int y = 0; y < 5; ++y)
+        SetRow(*b, y, rows[y]);
+    ReflectHalf(b.get(), Gdiplus::Rect(0, 1, 1, 4)); // rows 1..4
     // h = 4: row 1 <- row 4, row 2 <- row 3, rows 3 and 4 cleared; n = 3 fades rows 0..2 by 255, 170, 85.
-    EXPECT_EQ(Get(*b, 0, 0), 0xFF000001u);  // outside the rectangle
+    EXPECT_EQ(Get(*b, 0, 0), 0xFF000001u); // outside the rectangle
     EXPECT_EQ(Get(*b, 0, 1), 0xFFFF0000u);
     EXPECT_EQ(Get(*b, 0, 2), 0xAA00AA00u);
     EXPECT_EQ(Get(*b, 0, 3), 0u);

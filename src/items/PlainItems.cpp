@@ -1,0 +1,65 @@
+#include "items/PlainItems.h"
+#include "app/Settings.h"
+
+namespace {
+
+// The icon size of the delimiter's group. The group's own size is asked through clGroup once the
+// group model provides GetIconSize; a delimiter outside any group uses the global size, which is also
+// what a group following the global setting would answer.
+int OwnerIconSize(const clGroup* owner) {
+    (void)owner;
+    return clSettings::Instance().GetItemIconSize();
+}
+
+} // namespace
+
+clSizeD DelimiterSize(int iconSize) {
+    clSizeD size;
+    size.width = static_cast<double>(iconSize / 2);
+    size.height = static_cast<double>(iconSize + 10);
+    return size;
+}
+
+// The delimiter and the placeholder start clean: drawing them changes nothing, so they never ask
+// their group for a repaint.
+clDelimiterItem::clDelimiterItem() {
+    needsRedraw = 0;
+}
+
+clItem* clDelimiterItem::Clone() const {
+    return new clDelimiterItem();
+}
+void clDelimiterItem::SetSize(const clSizeD&) {}
+clSizeD clDelimiterItem::GetSize() const {
+    return DelimiterSize(OwnerIconSize(GetOwner()));
+}
+bool clDelimiterItem::HasOwnSize() const {
+    return true;
+}
+void clDelimiterItem::SetHasOwnSize(bool) {
+    m_hasOwnSize = 0;
+}
+void clDelimiterItem::DrawAt(Gdiplus::Graphics&, const clPointD&) {}
+void clDelimiterItem::Draw(Gdiplus::Graphics& g) {
+    DrawAt(g, GetPosition());
+}
+
+clEmptyItem::clEmptyItem() {
+    needsRedraw = 0;
+}
+
+clItem* clEmptyItem::Clone() const {
+    return new clEmptyItem();
+}
+void clEmptyItem::DrawAt(Gdiplus::Graphics&, const clPointD&) {}
+void clEmptyItem::Draw(Gdiplus::Graphics& g) {
+    DrawAt(g, GetPosition());
+}
+
+clItem* clClockItem::Clone() const {
+    return new clClockItem();
+}
+void clClockItem::DrawAt(Gdiplus::Graphics&, const clPointD&) {}
+void clClockItem::Draw(Gdiplus::Graphics& g) {
+    DrawAt(g, GetPosition());
+}
