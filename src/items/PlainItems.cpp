@@ -1,14 +1,13 @@
 #include "items/PlainItems.h"
 #include "app/Settings.h"
+#include "groups/Group.h"
 
 namespace {
 
-// The icon size of the delimiter's group. The group's own size is asked through clGroup once the
-// group model provides GetIconSize; a delimiter outside any group uses the global size, which is also
-// what a group following the global setting would answer.
+// A delimiter is only asked for its size once a group holds it; one without a group answers with the global
+// size, which is what a group following the global setting would give.
 int OwnerIconSize(const clGroup* owner) {
-    (void)owner;
-    return clSettings::Instance().GetItemIconSize();
+    return owner ? owner->GetIconSize() : clSettings::Instance().GetItemIconSize();
 }
 
 } // namespace
