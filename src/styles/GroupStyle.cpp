@@ -7,6 +7,11 @@
 
 namespace {
 
+// Every scaled coordinate rounds half up.
+int RoundHalfUp(double v) {
+    return static_cast<int>(std::floor(v + 0.5));
+}
+
 const char* const kKindFolders[kStyleKindCount] = {"line", "circle", "vertical"};
 
 bool IsFile(const std::string& path) {
@@ -27,7 +32,8 @@ void ReadProfileInt(const std::string& ini, const char* section, const char* key
 }
 
 void RemoveAll(std::string& text, const std::string& what) {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
+        text.erase(at, what.size());
 }
 
 // The integers after a clip keyword: every keyword and blank removed, then split at each comma.
@@ -47,19 +53,27 @@ std::vector<int32_t> ClipIntegers(const std::string& text, const std::string& ke
     return values;
 }
 
-}  // namespace
+} // namespace
 
-bool IsStyleKind(int kind) { return kind >= 0 && kind < kStyleKindCount; }
+bool IsStyleKind(int kind) {
+    return kind >= 0 && kind < kStyleKindCount;
+}
 
-const char* StyleKindFolder(int kind) { return IsStyleKind(kind) ? kKindFolders[kind] : ""; }
+const char* StyleKindFolder(int kind) {
+    return IsStyleKind(kind) ? kKindFolders[kind] : "";
+}
 
-int32_t ParseStyleInt(const char* text) { return ParseSettingsInt(text); }
+int32_t ParseStyleInt(const char* text) {
+    return ParseSettingsInt(text);
+}
 
-int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+int ScaleReferencePixels(int32_t v, int iconSize) {
+    return RoundHalfUp((iconSize + 10) * (v / 34.0));
+}
 
-int ScaleReferencePixels(int32_t v, int iconSize) { return RoundHalfUp((iconSize + 10) * (v / 34.0)); }
-
-double ReferenceScale(int iconSize) { return (iconSize + 10) / 34.0; }
+double ReferenceScale(int iconSize) {
+    return (iconSize + 10) / 34.0;
+}
 
 clClipFigure ParseClipText(const std::string& text) {
     clClipFigure figure;
@@ -68,14 +82,16 @@ clClipFigure ParseClipText(const std::string& text) {
         // Three points at the least; a lone trailing x gets y = 0.
         if (values.size() >= 6) {
             if (values.size() % 2) values.push_back(0);
-            for (size_t i = 0; i < values.size(); i += 2) figure.points.push_back(POINT{values[i], values[i + 1]});
+            for (size_t i = 0; i < values.size(); i += 2)
+                figure.points.push_back(POINT{values[i], values[i + 1]});
             figure.kind = kClipPolyline;
         }
     }
     if (text.find("ellipse") != std::string::npos) {
         std::vector<int32_t> values = ClipIntegers(text, "ellipse");
         if (values.size() >= 4) {
-            for (int i = 0; i < 4; ++i) figure.insets[i] = values[i];
+            for (int i = 0; i < 4; ++i)
+                figure.insets[i] = values[i];
             figure.kind = kClipEllipse;
         }
     }
@@ -94,8 +110,9 @@ std::vector<POINT> PlaceClipPoints(const std::vector<POINT>& points, const RECT&
 }
 
 RECT PlaceClipEllipse(const int32_t insets[4], const RECT& reference, double scale) {
-    return RECT{reference.left + RoundHalfUp(insets[0] * scale), reference.top + RoundHalfUp(insets[1] * scale),
-                reference.right - RoundHalfUp(insets[2] * scale), reference.bottom - RoundHalfUp(insets[3] * scale)};
+    return RECT{
+        reference.left + RoundHalfUp(insets[0] * scale), reference.top + RoundHalfUp(insets[1] * scale),
+        reference.right - RoundHalfUp(insets[2] * scale), reference.bottom - RoundHalfUp(insets[3] * scale)};
 }
 
 bool clGroupStyle::Load(const std::string& folderPath) {
@@ -133,7 +150,8 @@ bool clGroupStyle::Load(const std::string& folderPath) {
 void clGroupStyle::ResetClip() {
     clipParsed = 0;
     clipPoints.clear();
-    for (int32_t& inset : clipInsets) inset = 0;
+    for (int32_t& inset : clipInsets)
+        inset = 0;
 }
 
 void clGroupStyle::EnsureClipParsed() {
@@ -144,7 +162,8 @@ void clGroupStyle::EnsureClipParsed() {
         ResetClip();
     } else {
         clipPoints = figure.points;
-        for (int i = 0; i < 4; ++i) clipInsets[i] = figure.insets[i];
+        for (int i = 0; i < 4; ++i)
+            clipInsets[i] = figure.insets[i];
     }
     clipParsed = 1;
 }
@@ -171,4 +190,6 @@ bool clGroupStyle::BuildReflectionClip(Gdiplus::GraphicsPath& path, const RECT& 
     return false;
 }
 
-int32_t clGroupStyle::CaptionBottomOffset() const { return builtIn ? 10 : captionBottomOffset; }
+int32_t clGroupStyle::CaptionBottomOffset() const {
+    return builtIn ? 10 : captionBottomOffset;
+}

@@ -24,8 +24,6 @@ int32_t ParseStyleInt(const char* text);
 int ScaleReferencePixels(int32_t v, int iconSize);
 // The factor the layouts hand to BuildReflectionClip: (S + 10) / 34.
 double ReferenceScale(int iconSize);
-// Half-up rounding used for every scaled coordinate.
-int RoundHalfUp(double v);
 
 // The figure a "clip_path" text describes, in unscaled reference pixels.
 struct clClipFigure {

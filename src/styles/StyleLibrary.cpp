@@ -14,12 +14,13 @@ clGroupStyle MakeBuiltIn(const char* name, int32_t group, int32_t offset) {
     return style;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<clGroupStyle> BuiltInStyles(int kind) {
     switch (kind) {
     case kStyleKindLine:
-        return {MakeBuiltIn("Circle Stand", -1, 0), MakeBuiltIn("Internal1", -2, 0), MakeBuiltIn("Internal2", -3, 0)};
+        return {MakeBuiltIn("Circle Stand", -1, 0), MakeBuiltIn("Internal1", -2, 0),
+                MakeBuiltIn("Internal2", -3, 0)};
     case kStyleKindCircle:
         return {MakeBuiltIn("Circle Stand", -1, 0)};
     case kStyleKindVertical:
@@ -63,8 +64,10 @@ clStyleLibrary::clStyleLibrary(const std::string& stylesFolder) : m_stylesFolder
 }
 
 void clStyleLibrary::Load() {
-    for (std::vector<clGroupStyle>& list : m_styles) list.clear();
-    for (int kind = 0; kind < kStyleKindCount; ++kind) m_styles[kind] = BuiltInStyles(kind);
+    for (std::vector<clGroupStyle>& list : m_styles)
+        list.clear();
+    for (int kind = 0; kind < kStyleKindCount; ++kind)
+        m_styles[kind] = BuiltInStyles(kind);
     for (int kind = 0; kind < kStyleKindCount; ++kind) {
         std::vector<clGroupStyle> folderStyles = LoadFolderStyles(m_stylesFolder, kind);
         m_styles[kind].insert(m_styles[kind].end(), folderStyles.begin(), folderStyles.end());
@@ -74,7 +77,8 @@ void clStyleLibrary::Load() {
 bool clStyleLibrary::StylesOfKind(int kind, std::vector<const clGroupStyle*>& out) const {
     out.clear();
     if (!IsStyleKind(kind)) return false;
-    for (const clGroupStyle& style : m_styles[kind]) out.push_back(&style);
+    for (const clGroupStyle& style : m_styles[kind])
+        out.push_back(&style);
     return true;
 }
 

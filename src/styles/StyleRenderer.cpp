@@ -54,7 +54,7 @@ void DrawDarkPanel(Gdiplus::Graphics& g, int x, int y, int w, int h) {
     DrawRoundRect(g, &border, x + 1, y + 1, w - 2, h - 2, 7, &brush);
 }
 
-}  // namespace
+} // namespace
 
 RECT StyleFrameRect(const RECT& rect, const clGroupStyle& style, int iconSize) {
     return RECT{rect.left + ScaleReferencePixels(style.leftOffset, iconSize),
@@ -112,8 +112,10 @@ clStyleRenderer& clStyleRenderer::Instance() {
     return renderer;
 }
 
-clStyleRenderer::clStyleRenderer(const std::string& programFolder, clSettings* settings) : m_settings(settings) {
-    for (clGroupStyle& style : m_active) style.builtIn = 1;
+clStyleRenderer::clStyleRenderer(const std::string& programFolder, clSettings* settings)
+    : m_settings(settings) {
+    for (clGroupStyle& style : m_active)
+        style.builtIn = 1;
     m_images[kStyleKindLine] = LoadStyleImage(programFolder + "\\stand_line.png");
     m_images[kStyleKindCircle] = LoadStyleImage(programFolder + "\\stand_circle.png");
 }
@@ -128,7 +130,9 @@ Gdiplus::Image* clStyleRenderer::ActiveImage(int kind) const {
     return IsStyleKind(kind) ? m_images[kind].get() : nullptr;
 }
 
-int32_t clStyleRenderer::IsActiveBuiltIn(int kind) const { return IsStyleKind(kind) ? m_active[kind].builtIn : 0; }
+int32_t clStyleRenderer::IsActiveBuiltIn(int kind) const {
+    return IsStyleKind(kind) ? m_active[kind].builtIn : 0;
+}
 
 int32_t clStyleRenderer::ActiveHasReflectionClip(int kind) const {
     if (kind != kStyleKindLine && kind != kStyleKindCircle) return 0;
@@ -161,9 +165,10 @@ void clStyleRenderer::DrawStyleBackground(Gdiplus::Graphics& g, const RECT& rect
                                           const clGroupStyle& style) {
     const int figure = BuiltInFigure(kind, style.name);
     if (figure < 0) return;
-    const RECT inset = {rect.left + style.leftOffset, rect.top + style.topOffset, rect.right - style.rightOffset,
-                        rect.bottom - style.bottomOffset};
-    const int x = inset.left, y = inset.top, w = inset.right - inset.left - 1, h = inset.bottom - inset.top - 1;
+    const RECT inset = {rect.left + style.leftOffset, rect.top + style.topOffset,
+                        rect.right - style.rightOffset, rect.bottom - style.bottomOffset};
+    const int x = inset.left, y = inset.top, w = inset.right - inset.left - 1,
+              h = inset.bottom - inset.top - 1;
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     switch (figure) {
     case kBuiltInStandEllipse:
@@ -183,10 +188,11 @@ void clStyleRenderer::DrawImageBackground(Gdiplus::Graphics& g, const RECT& rect
     if (!image) return;
     g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
     const RECT frame = StyleFrameRect(rect, style, iconSize);
-    const auto pieces =
-        NineSlicePieces(frame, style, static_cast<int>(image->GetWidth()), static_cast<int>(image->GetHeight()));
+    const auto pieces = NineSlicePieces(frame, style, static_cast<int>(image->GetWidth()),
+                                        static_cast<int>(image->GetHeight()));
     for (const clSlicePiece& p : pieces) {
-        const Gdiplus::Rect dest(p.dest.left, p.dest.top, p.dest.right - p.dest.left, p.dest.bottom - p.dest.top);
+        const Gdiplus::Rect dest(p.dest.left, p.dest.top, p.dest.right - p.dest.left,
+                                 p.dest.bottom - p.dest.top);
         g.DrawImage(image, dest, p.srcX, p.srcY, p.srcWidth, p.srcHeight, Gdiplus::UnitPixel);
     }
 }

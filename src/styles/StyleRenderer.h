@@ -12,7 +12,7 @@
 namespace Gdiplus {
 class Graphics;
 class Image;
-}  // namespace Gdiplus
+} // namespace Gdiplus
 class clSettings;
 
 // What a style switch needs from the group windows. The group list connects itself with
@@ -28,7 +28,7 @@ public:
 
 // One piece of a nine-slice drawing: the source rectangle in image pixels stretched onto the destination.
 struct clSlicePiece {
-    RECT dest;  // left, top, right, bottom
+    RECT dest; // left, top, right, bottom
     int srcX, srcY, srcWidth, srcHeight;
 };
 // The frame the background image is stretched onto: the layout's rectangle moved by the scaled offsets.
@@ -64,7 +64,8 @@ public:
     void SetActiveStyle(int kind, const clGroupStyle& style);
 
     void DrawActiveBackground(Gdiplus::Graphics& g, const RECT& rect, int kind, int iconSize);
-    static void DrawStyleBackground(Gdiplus::Graphics& g, const RECT& rect, int kind, const clGroupStyle& style);
+    static void DrawStyleBackground(Gdiplus::Graphics& g, const RECT& rect, int kind,
+                                    const clGroupStyle& style);
     static void DrawImageBackground(Gdiplus::Graphics& g, const RECT& rect, Gdiplus::Image* image,
                                     const clGroupStyle& style, int iconSize);
 

@@ -29,7 +29,7 @@ bool PngEncoder(CLSID& clsid) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 bool SavePng(Gdiplus::Bitmap& bitmap, const std::string& path) {
     CLSID clsid;
@@ -40,12 +40,14 @@ bool SavePng(Gdiplus::Bitmap& bitmap, const std::string& path) {
 bool WriteSolidPng(const std::string& path, int w, int h, Gdiplus::ARGB color) {
     Gdiplus::Bitmap bitmap(w, h, PixelFormat32bppARGB);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) bitmap.SetPixel(x, y, Gdiplus::Color(color));
+        for (int x = 0; x < w; ++x)
+            bitmap.SetPixel(x, y, Gdiplus::Color(color));
     return SavePng(bitmap, path);
 }
 
-std::unique_ptr<Gdiplus::Bitmap> MakeSlicePicture(int w, int h, int lw, int th, int rw, int bh, Gdiplus::ARGB corner,
-                                                  Gdiplus::ARGB edge, Gdiplus::ARGB centre) {
+std::unique_ptr<Gdiplus::Bitmap> MakeSlicePicture(int w, int h, int lw, int th, int rw, int bh,
+                                                  Gdiplus::ARGB corner, Gdiplus::ARGB edge,
+                                                  Gdiplus::ARGB centre) {
     std::unique_ptr<Gdiplus::Bitmap> bitmap(new Gdiplus::Bitmap(w, h, PixelFormat32bppARGB));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -57,8 +59,8 @@ std::unique_ptr<Gdiplus::Bitmap> MakeSlicePicture(int w, int h, int lw, int th, 
     return bitmap;
 }
 
-std::string MakeStyleFolder(const std::string& stylesFolder, const std::string& kindFolder, const std::string& name,
-                            const std::string& ini, const std::string& image) {
+std::string MakeStyleFolder(const std::string& stylesFolder, const std::string& kindFolder,
+                            const std::string& name, const std::string& ini, const std::string& image) {
     CreateDirectoryA(stylesFolder.c_str(), nullptr);
     std::string kind = stylesFolder + "\\" + kindFolder;
     CreateDirectoryA(kind.c_str(), nullptr);
