@@ -1,4 +1,5 @@
 #include "items/Item.h"
+#include "items/RenderSignal.h"
 
 #include <cmath>
 #include <system_error>
@@ -122,14 +123,20 @@ void RunBlink(std::atomic<int32_t>& running, std::atomic<int32_t>& phase, std::a
     for (int step = 0; step < kBlinkSteps; ++step) {
         if (!running) {
             phase = 0;
+            needsRedraw = 1;
+            SignalRender();
             return;
         }
         phase = BlinkPhaseAt(step);
         needsRedraw = 1;
+        SignalRender();
         sleep(kBlinkStepMs);
     }
     running = 0;
     phase = 0;
+    // The item no longer draws as blinking: one more repaint.
+    needsRedraw = 1;
+    SignalRender();
 }
 
 bool IsRecycleBinIdList(const clIdList& list) {
