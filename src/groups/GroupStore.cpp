@@ -1,0 +1,175 @@
+#include "groups/GroupStore.h"
+#include "groups/Group.h"
+#include "groups/ItemRecords.h"
+#include "groups/StoreXml.h"
+#include "styles/StyleLibrary.h"
+
+const char kGroupStoreVersion[] = "2.00";
+
+namespace {
+
+// The own icon size is normally chosen within these bounds; a stored size outside them (an edited or
+// damaged file) would give pictures of no or of enormous size.
+constexpr int kOwnIconSizeMin = 16;
+constexpr int kOwnIconSizeMax = 48;
+
+// The window's top-left as the system reports it; a host without a real window answers with the
+// position it keeps.
+POINT WindowTopLeft(const clIGroupHost* window) {
+    POINT p = {0, 0};
+    if (!window) return p;
+    RECT r;
+    HWND handle = window->GetHandle();
+    if (handle && GetWindowRect(handle, &r)) {
+        p.x = r.left;
+        p.y = r.top;
+        return p;
+    }
+    return window->GetStoredPosition();
+}
+
+// The own-or-global pair of item_frame and item_reflection: the own value is written only while the
+// group does not follow the global setting.
+void WriteModePair(TiXmlElement& data, const char* name, int followGlobal, const char* ownName, int own) {
+    TiXmlElement* element = AddElement(data, name);
+    element->SetAttribute("use_global_settings", followGlobal);
+    if (followGlobal == 0) element->SetAttribute(ownName, own);
+}
+
+} // namespace
+
+void clGroup::SaveToElement(TiXmlElement* element) {
+    if (!element) return;
+    TiXmlElement& data = *element;
+    AddElement(data, "name")->SetAttribute("name", m_name);
+    AddElement(data, "lock_position")->SetAttribute("enable", m_positionLocked);
+    const POINT pos = WindowTopLeft(m_window);
+    TiXmlElement* posElement = AddElement(data, "pos");
+    posElement->SetAttribute("x", pos.x);
+    posElement->SetAttribute("y", pos.y);
+    TiXmlElement* iconSize = AddElement(data, "item_icon_size");
+    iconSize->SetAttribute("mode", m_iconSizeMode);
+    iconSize->SetAttribute("size", m_ownIconSize);
+    TiXmlElement* style = AddElement(data, "style");
+    style->SetAttribute("mode", m_styleMode);
+    if (m_styleMode != -1) style->SetAttribute("name", m_ownStyle.name);
+    WriteModePair(data, "item_frame", m_frameFollowsGlobal, "show_frame", m_showFrame);
+    WriteModePair(data, "item_reflection", m_reflectionFollowsGlobal, "show_reflection", m_showReflection);
+    TiXmlElement* items = AddElement(data, "items");
+    for (const clItem* item : m_items)
+        WriteItemRecord(*items, DescribeItem(*item));
+}
+
+void clGroup::LoadFromElement(TiXmlElement* element) {
+    if (!element) return;
+    const TiXmlElement& data = *element;
+
+    if (const TiXmlElement* name = data.FirstChildElement("name")) SetName(TextAttribute(name, "name"));
+    SetPositionLocked(IntAttribute(data.FirstChildElement("lock_position"), "enable"));
+
+    if (const TiXmlElement* items = data.FirstChildElement("items")) {
+        for (const clItemRecord& record : ReadItemList(*items)) {
+            if (clItem* item = CreateItemFromRecord(record)) AppendItem(item);
+        }
+    }
+
+    const TiXmlElement* pos = data.FirstChildElement("pos");
+    const int x = IntAttribute(pos, "x");
+    const int y = IntAttribute(pos, "y");
+
+    if (const TiXmlElement* iconSize = data.FirstChildElement("item_icon_size")) {
+        // The mode is kept as stored: any value but 0 follows the global size.
+        m_iconSizeMode = IntAttribute(iconSize, "mode");
+        int size = IntAttribute(iconSize, "size");
+        if (size < kOwnIconSizeMin) size = kOwnIconSizeMin;
+        if (size > kOwnIconSizeMax) size = kOwnIconSizeMax;
+        SetOwnIconSize(size);
+        MarkModified();
+    }
+
+    if (const TiXmlElement* style = data.FirstChildElement("style")) {
+        m_styleMode = IntAttribute(style, "mode");
+        MarkBackgroundChanged();
+        MarkModified();
+        if (m_styleMode == 0) {
+            clGroupStyle own = GetStyle();
+            clStyleLibrary::Instance().FindStyle(GetLayoutIndex(), TextAttribute(style, "name"), own);
+            SetStyle(own);
+        }
+    }
+
+    if (const TiXmlElement* frame = data.FirstChildElement("item_frame")) {
+        SetFrameMode(IntAttribute(frame, "use_global_settings"));
+        if (GetFrameMode() == 0) SetShowFrame(IntAttribute(frame, "show_frame"));
+    } else {
+        SetShowFrame(0);
+    }
+
+    if (const TiXmlElement* reflection = data.FirstChildElement("item_reflection")) {
+        SetReflectionMode(IntAttribute(reflection, "use_global_settings"));
+        if (GetReflectionMode() == 0) SetShowReflection(IntAttribute(reflection, "show_reflection"));
+    } else {
+        SetShowReflection(0);
+    }
+
+    if (m_window) {
+        const RECT size = GetSize();
+        RECT r = {x, y, x + (size.right - size.left), y + (size.bottom - size.top)};
+        m_window->SetPosition(r, true);
+    }
+}
+
+void clGroup::LoadFromText(const std::string& text) {
+    TiXmlDocument doc;
+    // A text that does not parse completely still gives what was read before the fault.
+    ParseXmlText(text, doc);
+    TiXmlElement group("group");
+    for (const TiXmlNode* node = doc.FirstChild(); node; node = node->NextSibling())
+        group.LinkEndChild(node->Clone());
+    LoadFromElement(&group);
+}
+
+std::string clGroup::SaveToText() {
+    TiXmlElement group("group");
+    SaveToElement(&group);
+    TiXmlDocument doc;
+    for (const TiXmlNode* node = group.FirstChild(); node; node = node->NextSibling())
+        doc.LinkEndChild(node->Clone());
+    return PrintXml(doc);
+}
+
+void BuildStoreDocument(TiXmlDocument& doc, const std::vector<clGroup*>& groups) {
+    doc.Clear();
+    AddTextElement(doc, "version", kGroupStoreVersion);
+    for (clGroup* group : groups) {
+        TiXmlElement* element = AddElement(doc, "group");
+        element->SetAttribute("type", group->GetTypeName());
+        group->SaveToElement(AddElement(*element, "data"));
+    }
+}
+
+int ReadStoreDocument(TiXmlDocument& doc, const clGroupMaker& makeGroup) {
+    const bool elementForm = ElementText(doc.FirstChildElement("version")) == kGroupStoreVersion;
+    int count = 0;
+    for (TiXmlElement* element = doc.FirstChildElement("group"); element;
+         element = element->NextSiblingElement()) {
+        TiXmlElement* data = element->FirstChildElement("data");
+        if (!data || !data->FirstChild()) continue;
+        clGroup* group = makeGroup ? makeGroup(TextAttribute(element, "type")) : nullptr;
+        if (!group) continue;
+        if (elementForm)
+            group->LoadFromElement(data);
+        else
+            group->LoadFromText(data->FirstChild()->ValueStr());
+        ++count;
+    }
+    return count;
+}
+
+std::string StoreDocumentToText(const TiXmlDocument& doc) {
+    return PrintXml(doc, "\r\n");
+}
+
+bool StoreDocumentFromText(const std::string& text, TiXmlDocument& doc) {
+    return ParseXmlText(text, doc);
+}

@@ -1,0 +1,32 @@
+// groups.txt as a whole: the container around the groups (a version element, then one group element per
+// group), its text and its file. What each group writes inside its data element is clGroup's
+// SaveToElement and LoadFromElement.
+#pragma once
+#include <tinyxml.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class clGroup;
+
+// The version this program writes; any other version text selects the older text form on reading.
+extern const char kGroupStoreVersion[];
+
+// Fills doc (emptied first) with the version element and one group element per group, in order.
+void BuildStoreDocument(TiXmlDocument& doc, const std::vector<clGroup*>& groups);
+
+// Makes an empty group of the named type, or returns null for a name it does not know. The caller keeps
+// ownership of what it makes.
+using clGroupMaker = std::function<clGroup*(const std::string& typeName)>;
+
+// Walks the container: every element from the first <group> on (whatever its name) that has a <data>
+// child with content is handed to makeGroup by its type attribute, and a group made for it reads its
+// content. Returns how many groups were read.
+int ReadStoreDocument(TiXmlDocument& doc, const clGroupMaker& makeGroup);
+
+// The document as it is stored (TinyXML's printed layout with CR LF line ends), and back. The file itself
+// is written and read whole by the group list.
+std::string StoreDocumentToText(const TiXmlDocument& doc);
+// False when the text is not well-formed XML (the document is then not to be used).
+bool StoreDocumentFromText(const std::string& text, TiXmlDocument& doc);
