@@ -1,8 +1,12 @@
 #include "app/QuorvinDlg.h"
+#include "app/GroupList.h"
 #include "app/QuorvinApp.h"
 #include "app/Settings.h"
 #include "framework/Wnd.h"
+#include "groups/Group.h"
+#include "groups/GroupWindow.h"
 #include "items/ShellServices.h"
+#include "styles/StyleLibrary.h"
 #include "resources/resource.h"
 
 #include <commctrl.h>
@@ -140,11 +144,16 @@ INT_PTR CQuorvinBaseDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 CQuorvinDlg::CQuorvinDlg() : CQuorvinBaseDlg(IDD_QUORVIN_DIALOG) {
     m_settings = &clSettings::Instance();
-    PrepareWorkFolder(m_settings->GetWorkFolder(), m_settings->GetGroupsFolder(), m_settings->GetFilesFolder());
+    const bool firstStart =
+        PrepareWorkFolder(m_settings->GetWorkFolder(), m_settings->GetGroupsFolder(), m_settings->GetFilesFolder());
+    GetGroupList();
+    ConnectStyleSwitching();
+    if (firstStart) WriteDefaultGroupStore(StorePath(), GetWindow(FindWindowA("ProgMan", nullptr), GW_CHILD));
     clLanguageManager::instance().SelectLanguage(m_settings->GetLanguage());
     m_trayAdded = false;
     m_startHidden = true;
     m_appIcon = LoadIconA(AppInstance(), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    for (int kind = 0; kind < 3; ++kind) clStyleLibrary::Instance().ApplyStyle(kind, m_settings->GetGroupStyleName(kind));
 
     // Let the system icon cache hold every icon, not only the ones Explorer has shown.
     m_shellLibrary = LoadLibraryA("Shell32.dll");
@@ -179,6 +188,7 @@ BOOL CQuorvinDlg::OnInitDialog() {
 
     BuildSettingsHost();
     if (m_startHidden) Hide();
+    LoadGroups(StorePath(), m_desktopOwner);
     SetTimer(m_hWnd, TIMER_HOUSEKEEPING, 200, nullptr);
     LoadHookLibrary();
     m_langNotify.owner = this;
@@ -218,7 +228,25 @@ void CQuorvinDlg::ApplyLanguage() {
     RedrawWindow(m_tab, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
-void CQuorvinDlg::RepaintAllGroups() {}
+void CQuorvinDlg::RepaintAllGroups() {
+    for (clGroupWindow* window : GetGroupList()) window->GetGroup()->MarkModified();
+}
+
+std::string CQuorvinDlg::StorePath() const { return m_settings->GetGroupsFolder() + "\\groups.txt"; }
+
+void CQuorvinDlg::AddGroup(const char* typeName) {
+    clGroupWindow* window = CreateGroupWindow(typeName, m_desktopOwner);
+    if (!window) return;
+    GetGroupList().push_back(window);
+    SaveAll();
+    ShowWindow(window->GetSafeHwnd(), SW_SHOWNORMAL);
+    window->StartRendering();
+}
+
+void CQuorvinDlg::SetGroupsZOrder(HWND insertAfter, UINT extraFlags) {
+    for (clGroupWindow* window : GetGroupList())
+        SetWindowPos(window->GetSafeHwnd(), insertAfter, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | extraFlags);
+}
 
 void CQuorvinDlg::Hide() {
     ShowWindow(m_hWnd, SW_HIDE);
@@ -252,7 +280,10 @@ void CQuorvinDlg::OnDestroy() {
     KillTimer(m_hWnd, TIMER_TRAY_CLICK);
 }
 
-void CQuorvinDlg::SaveAll() { m_settings->Save(); }
+void CQuorvinDlg::SaveAll() {
+    SaveGroups(StorePath());
+    m_settings->Save();
+}
 
 void CQuorvinDlg::OnTrayNotify(WPARAM id, LPARAM mouseMsg) {
     if (id != 1) return;
@@ -294,6 +325,7 @@ void CQuorvinDlg::Exit() {
     std::string question = Translate("Do you really want exit from Tessaly?");
     if (MessageBoxA(m_hWnd, question.c_str(), "Tessaly", MB_YESNO) != IDYES) return;
     SaveAll();
+    DestroyAllGroups();
     EndDialog(0);
 }
 
@@ -304,6 +336,15 @@ void CQuorvinDlg::OnCommand(UINT id) {
         break;
     case ID_TRAY_SHOW_WORK_FOLDER:
         ShellExecuteA(nullptr, nullptr, m_settings->GetGroupsFolder().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        break;
+    case ID_TRAY_ADD_LINE:
+        AddGroup("group_line");
+        break;
+    case ID_TRAY_ADD_CIRCLE:
+        AddGroup("group_circle");
+        break;
+    case ID_TRAY_ADD_VERTICAL:
+        AddGroup("group_vertical");
         break;
     case ID_TRAY_MINIMIZE_ALL:
         MinimizeAllWindows();
@@ -340,14 +381,19 @@ void CQuorvinDlg::OnTimer(UINT_PTR id) {
         KillTimer(m_hWnd, TIMER_TRAY_CLICK);
         ShowPopupMenu(false);
         break;
-    case TIMER_HOUSEKEEPING:
+    case TIMER_HOUSEKEEPING: {
+        const bool removed = RemoveDeletedGroups(m_settings->get_remove_item_from_source() != 0);
+        for (clGroupWindow* window : GetGroupList()) PostMessageA(window->GetSafeHwnd(), WM_GROUP_REFRESH_BINS, 0, 0);
+        if (removed || AnyGroupNeedsSave()) SaveAll();
         break;
+    }
     case TIMER_SHOW_DESKTOP: {
         ShowDesktopProbe probe = {FindWindowA("WorkerW", nullptr), false};
         EnumWindows(&FindShowDesktopWindow, reinterpret_cast<LPARAM>(&probe));
         if (probe.present) break;
         KillTimer(m_hWnd, TIMER_SHOW_DESKTOP);
         g_showDesktopMode = false;
+        SetGroupsZOrder(HWND_BOTTOM, SWP_SHOWWINDOW);
         break;
     }
     }
@@ -358,14 +404,29 @@ INT_PTR CQuorvinDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TRAY_NOTIFY:
         OnTrayNotify(wParam, lParam);
         return TRUE;
-    case WM_HOOK_WHEEL:
-        SetMsgResult(0);
+    case WM_HOOK_WHEEL: {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        HWND under = WindowFromPoint(cursor);
+        LRESULT result = 0;
+        for (clGroupWindow* window : GetGroupList()) {
+            if (window->GetSafeHwnd() == under) {
+                window->GetGroup()->OnWheel(static_cast<short>(LOWORD(wParam)));
+                result = 1;
+                break;
+            }
+        }
+        SetMsgResult(result);
         return TRUE;
+    }
     case WM_HOOK_MOUSE_PRESSED:
         SetMsgResult(0);
         return TRUE;
     case WM_HOOK_SHOW_DESKTOP:
-        if (IsWindows7OrLater()) g_showDesktopMode = true;
+        if (IsWindows7OrLater()) {
+            g_showDesktopMode = true;
+            SetGroupsZOrder(HWND_TOPMOST, 0);
+        }
         return TRUE;
     case WM_TIMER:
         OnTimer(wParam);

@@ -72,6 +72,9 @@ private:
     void Exit();
     void BuildSettingsHost();
     void RepaintAllGroups();
+    std::string StorePath() const;
+    void AddGroup(const char* typeName);
+    void SetGroupsZOrder(HWND insertAfter, UINT extraFlags);
 
     NOTIFYICONDATAA m_tray = {};
     bool m_trayAdded = false;

@@ -108,6 +108,18 @@ open_tray_menu() {
   wait_new_window "$before" 5 || fail "tray menu did not open"
 }
 
+# Chooses an entry of the tray menu by its English key (rows as Wine draws the menu).
+tray_menu_choose() {
+  local row
+  case "$1" in
+    "Settings") row=11 ;; "Show Work Folder") row=27 ;; "Add Line Align Group") row=52 ;;
+    "Add Circle Align Group") row=68 ;; "Add Vertical Align Group") row=84 ;; "Minimize All Windows") row=109 ;;
+    "Help") row=134 ;; "About") row=150 ;; "Exit") row=175 ;; *) fail "no tray entry $1" ;;
+  esac
+  open_tray_menu
+  xdotool mousemove $((MENU_X + 30)) $((MENU_Y + row)); sleep 0.2; xdotool click 1
+}
+
 # Chooses Exit from the tray menu and answers the question with the given key (y or n).
 tray_exit() {
   open_tray_menu

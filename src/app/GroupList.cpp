@@ -1,0 +1,159 @@
+#include "app/GroupList.h"
+#include "app/QuorvinDlg.h"
+#include "app/Settings.h"
+#include "app/StoreFile.h"
+#include "groups/GroupCircle.h"
+#include "groups/GroupLine.h"
+#include "groups/GroupStore.h"
+#include "groups/GroupVertical.h"
+#include "groups/GroupWindow.h"
+#include "items/PlainItems.h"
+#include "styles/StyleRenderer.h"
+
+#include <shlobj.h>
+
+clGroupList& GetGroupList() {
+    static clGroupList* list = new clGroupList();  // lives until the process ends
+    return *list;
+}
+
+clGroup* CreateGroup(const std::string& typeName) {
+    if (lstrcmpiA(typeName.c_str(), "group_circle") == 0) return new clGroupCircle();
+    if (lstrcmpiA(typeName.c_str(), "group_line") == 0) return new clGroupLine();
+    if (lstrcmpiA(typeName.c_str(), "group_vertical") == 0) return new clGroupVertical();
+    return nullptr;
+}
+
+POINT CentredInWorkArea(const RECT& workArea, int width, int height) {
+    return {(workArea.right - workArea.left - width) / 2, (workArea.bottom - workArea.top - height) / 2};
+}
+
+namespace {
+
+RECT WorkArea() {
+    RECT r = {0, 0, 0, 0};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
+    return r;
+}
+
+}  // namespace
+
+clGroupWindow* CreateGroupWindow(const std::string& typeName, HWND desktopOwner) {
+    clGroup* group = CreateGroup(typeName);
+    if (!group) return nullptr;
+    auto* window = new clGroupWindow();
+    window->SetGroup(group);
+    // Owned windows stay in front of their owner: the desktop's icon view.
+    HWND iconView = IsWindows7OrLater() ? FindDesktopIconView() : nullptr;
+    window->Create(iconView);
+    if (!iconView && window->GetSafeHwnd())
+        SetWindowLongPtrA(window->GetSafeHwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(desktopOwner));
+    RECT size = group->GetSize();
+    const int w = size.right - size.left, h = size.bottom - size.top;
+    POINT at = CentredInWorkArea(WorkArea(), w, h);
+    window->SetPosition({at.x, at.y, at.x + w, at.y + h}, false);
+    return window;
+}
+
+void LoadGroups(const std::string& storePath, HWND desktopOwner) {
+    clGroupList& list = GetGroupList();
+    std::string text;
+    if (ReadWholeFile(storePath, text)) {
+        TiXmlDocument doc;
+        if (StoreDocumentFromText(text, doc)) {
+            ReadStoreDocument(doc, [&](const std::string& type) -> clGroup* {
+                clGroupWindow* window = CreateGroupWindow(type, desktopOwner);
+                if (!window) return nullptr;
+                list.push_back(window);
+                return window->GetGroup();
+            });
+        } else {
+            // Never let the next save overwrite groups we could not read.
+            SYSTEMTIME now;
+            GetLocalTime(&now);
+            KeepUnreadableStore(storePath, now);
+        }
+    }
+    for (clGroupWindow* window : list) {
+        ShowWindow(window->GetSafeHwnd(), SW_SHOWNORMAL);
+        window->StartRendering();
+    }
+}
+
+void SaveGroups(const std::string& storePath) {
+    clGroupList& list = GetGroupList();
+    std::vector<clGroup*> groups;
+    for (clGroupWindow* window : list) groups.push_back(window->GetGroup());
+    TiXmlDocument doc;
+    BuildStoreDocument(doc, groups);
+    WriteFileAtomically(storePath, StoreDocumentToText(doc));
+    for (clGroupWindow* window : list) window->needsSave = 0;
+}
+
+bool AnyGroupNeedsSave() {
+    for (clGroupWindow* window : GetGroupList())
+        if (window->needsSave) return true;
+    return false;
+}
+
+bool RemoveDeletedGroups(bool returnItems) {
+    clGroupList& list = GetGroupList();
+    std::vector<clGroupWindow*> removed;
+    clGroupList kept;
+    for (clGroupWindow* window : list) (window->deleteRequested ? removed : kept).push_back(window);
+    list.swap(kept);
+    for (clGroupWindow* window : removed) {
+        window->StopRendering();
+        if (returnItems) window->GetGroup()->UngroupAllItems();
+        delete window;
+    }
+    return !removed.empty();
+}
+
+void DestroyAllGroups() {
+    clGroupList& list = GetGroupList();
+    for (clGroupWindow* window : list) delete window;
+    list.clear();
+}
+
+void WriteDefaultGroupStore(const std::string& storePath, HWND desktopOwner) {
+    clGroupWindow* window = CreateGroupWindow("group_line", desktopOwner);
+    if (!window) return;
+    clGroup* group = window->GetGroup();
+    // Shell folder items join once link items exist; the delimiter keeps the default group's shape.
+    group->AppendItem(new clDelimiterItem());
+    RECT size = group->GetSize();
+    RECT work = WorkArea();
+    RECT r;
+    GetWindowRect(window->GetSafeHwnd(), &r);
+    const int h = size.bottom - size.top;
+    window->SetPosition({r.left, work.bottom - h, r.left + (size.right - size.left), work.bottom}, false);
+    GetGroupList().push_back(window);
+    SaveGroups(storePath);
+    GetGroupList().clear();
+    delete window;
+}
+
+namespace {
+
+// A style switch repaints every group with the new background; their threads must not paint meanwhile.
+class clGroupListStyleHook : public clIStyleSwitchHook {
+public:
+    void StopAllRendering() override {
+        for (clGroupWindow* window : GetGroupList()) window->StopRendering();
+    }
+    void RepaintAllAndStartRendering() override {
+        for (clGroupWindow* window : GetGroupList()) {
+            window->GetGroup()->MarkBackgroundChanged();
+            window->GetGroup()->MarkModified();
+            window->StartRendering();
+        }
+    }
+};
+
+}  // namespace
+
+void ConnectStyleSwitching() {
+    static clGroupListStyleHook hook;
+    clStyleRenderer::Instance().SetStyleSwitchHook(&hook);
+}

@@ -1,0 +1,39 @@
+// The process-wide ordered list of group windows, and creating, loading, saving and removing groups.
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+
+class clGroup;
+class clGroupWindow;
+
+using clGroupList = std::vector<clGroupWindow*>;
+clGroupList& GetGroupList();
+
+// An empty group of the named type ("group_line", "group_circle", "group_vertical", any letter case).
+clGroup* CreateGroup(const std::string& typeName);
+
+// A new hidden group window holding an empty group of that type, attached to the desktop and centred in
+// the work area; null for an unknown type.
+clGroupWindow* CreateGroupWindow(const std::string& typeName, HWND desktopOwner);
+
+// The left and top that centre a group of that size in the work area.
+POINT CentredInWorkArea(const RECT& workArea, int width, int height);
+
+// Reads groups.txt into the list, then shows every group and starts its rendering. A store that
+// exists but cannot be read is kept aside under a new name before anything can overwrite it.
+void LoadGroups(const std::string& storePath, HWND desktopOwner);
+// Writes the whole list to the store and clears every needs-save flag.
+void SaveGroups(const std::string& storePath);
+// True when any window asks for a save.
+bool AnyGroupNeedsSave();
+// Takes out and destroys every window whose deletion was requested (their items return to the
+// desktop when returnItems is set); true when any was removed.
+bool RemoveDeletedGroups(bool returnItems);
+// Destroys every window in list order and empties the list.
+void DestroyAllGroups();
+// Writes the store holding the default group: Computer, Control Panel, a delimiter and the Internet,
+// standing on the bottom of the work area.
+void WriteDefaultGroupStore(const std::string& storePath, HWND desktopOwner);
+// Lets style switches stop and restart the rendering of every group in the list.
+void ConnectStyleSwitching();

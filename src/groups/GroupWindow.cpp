@@ -1,0 +1,334 @@
+#include "groups/GroupWindow.h"
+#include "app/GroupList.h"
+#include "app/QuorvinDlg.h"
+#include "app/Settings.h"
+#include "groups/GroupMenu.h"
+#include "items/Drawing.h"
+#include "items/PlainItems.h"
+#include "items/RenderSignal.h"
+
+#include <mmsystem.h>
+#include <windowsx.h>
+#include <cstdlib>
+
+namespace {
+
+const char kClassName[] = "TessalyGroupWindow";
+enum : UINT_PTR { TIMER_LEAVE = 1 };
+
+// One time for all group windows: a second click within the double-click time does not launch again.
+DWORD g_lastClickLaunch = 0;
+bool g_anyClickLaunch = false;
+
+POINT PointFromLParam(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+}  // namespace
+
+bool IsClick(POINT press, POINT release, DWORD pressTime, DWORD releaseTime) {
+    return std::abs(release.x - press.x) < 7 && std::abs(release.y - press.y) < 7 && releaseTime - pressTime < 400;
+}
+
+bool StartsItemDrag(POINT press, POINT p) { return std::abs(p.x - press.x) > 7 || std::abs(p.y - press.y) > 7; }
+
+POINT GroupMoveDelta(POINT press, POINT p, UINT keys) {
+    POINT d = {p.x - press.x, p.y - press.y};
+    if (keys & MK_SHIFT) d.y = 0;
+    if (keys & MK_CONTROL) d.x = 0;
+    return d;
+}
+
+HWND GroupInsertAfter(bool windows7, bool showDesktop) {
+    return windows7 && showDesktop ? HWND_TOPMOST : HWND_BOTTOM;
+}
+
+clGroupWindow::clGroupWindow() {
+    RegisterWindowClass(kClassName, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, LoadCursor(nullptr, IDC_ARROW));
+    m_arrowCursor = LoadCursor(nullptr, IDC_ARROW);
+    m_sizeCursor = LoadCursor(nullptr, IDC_SIZEWE);
+    m_cursor = m_arrowCursor;
+}
+
+clGroupWindow::~clGroupWindow() {
+    StopRendering();
+    delete m_group;
+    m_group = nullptr;
+    if (m_hWnd) DestroyWindow();
+}
+
+bool clGroupWindow::Create(HWND parent) {
+    DWORD ex = WS_EX_LAYERED | WS_EX_TOOLWINDOW;
+    if (IsWindows7OrLater() && IsShowDesktopMode()) ex |= WS_EX_TOPMOST;
+    return CreateEx(ex, kClassName, "", WS_POPUP, 0, 0, 200, 100, parent);
+}
+
+void clGroupWindow::SetGroup(clGroup* group) {
+    m_group = group;
+    if (m_group) m_group->SetWindow(this);
+}
+
+void clGroupWindow::SetStoredPosition(POINT position) {
+    m_storedX = position.x;
+    m_storedY = position.y;
+}
+
+void clGroupWindow::SetPosition(const RECT& rect, bool repaint) {
+    SetStoredPosition({rect.left, rect.top});
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (!repaint) flags |= SWP_NOREDRAW;
+    // From the render thread, a synchronous move would wait for the user-interface thread, which may
+    // itself be waiting for the render thread to stop.
+    if (GetWindowThreadProcessId(m_hWnd, nullptr) != GetCurrentThreadId()) flags |= SWP_ASYNCWINDOWPOS;
+    SetWindowPos(m_hWnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, flags);
+}
+
+void clGroupWindow::StartRendering() {
+    if (m_renderRunning) return;
+    m_renderRunning = 1;
+    m_renderThread = CreateThread(nullptr, 0, &clGroupWindow::RenderThreadProc, this, 0, nullptr);
+}
+
+void clGroupWindow::StopRendering() {
+    if (!m_renderRunning) return;
+    m_renderRunning = 0;
+    SignalRender();  // wake the thread if it sleeps
+    if (m_renderThread) {
+        WaitForSingleObject(m_renderThread, 3000);
+        CloseHandle(m_renderThread);
+        m_renderThread = nullptr;
+    }
+}
+
+DWORD WINAPI clGroupWindow::RenderThreadProc(void* self) {
+    static_cast<clGroupWindow*>(self)->RenderLoop();
+    return 0;
+}
+
+void clGroupWindow::RenderLoop() {
+    while (m_renderRunning) {
+        // Read the change count before looking for work, so a change made in between wakes us.
+        const uint64_t seen = RenderGeneration();
+        int cycles = 0;
+        while (cycles < 3 && m_renderRunning && !m_moving && m_group->NeedsRepaint()) {
+            RenderCycle();
+            ++cycles;
+        }
+        if (cycles == 3) {
+            Sleep(1);
+        } else if (m_renderRunning) {
+            // Nothing to paint: sleep until something changes. The limit only guards against a change
+            // that forgot to signal.
+            WaitForRender(seen, 500);
+        }
+    }
+}
+
+void clGroupWindow::RenderCycle() {
+    if (!m_renderRunning) return;
+    RECT size = m_group->GetSize();
+    const int w = size.right - size.left, h = size.bottom - size.top;
+    RECT r;
+    GetWindowRect(m_hWnd, &r);
+    if (r.right - r.left != w || r.bottom - r.top != h) {
+        r = {m_storedX, m_storedY, m_storedX + w, m_storedY + h};
+        SetPosition(r, false);
+    }
+    clPaintLockHold hold(&m_paintLock);
+    m_group->Paint();
+    POINT dst = {r.left, r.top};
+    SIZE sz = {w, h};
+    POINT src = {0, 0};
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    HDC screen = GetDC(nullptr);
+    UpdateLayeredWindow(m_hWnd, screen, &dst, &sz, m_group->GetPicture().GetMemoryDC(), &src, 0, &blend,
+                        ULW_ALPHA);
+    ReleaseDC(nullptr, screen);
+}
+
+void clGroupWindow::OnPress(POINT p) {
+    buttonDown = 1;
+    m_pressTime = timeGetTime();
+    SetCapture(m_hWnd);
+    m_press = p;
+    m_moving = 0;
+    const clPointD pd = {double(p.x), double(p.y)};
+    if (!m_group->IsBackgroundAt(pd) || m_group->IsPositionLocked()) {
+        pressedItem = m_group->ItemAt(pd);
+    } else {
+        m_moving = 1;
+        buttonDown = 0;
+    }
+}
+
+void clGroupWindow::OnMove(UINT keys, POINT p) {
+    if (!m_hoverTracking) {
+        m_hoverTracking = 1;
+        SetTimer(m_hWnd, TIMER_LEAVE, 50, nullptr);
+    }
+    // Item drags (reordering and moving items between groups) start here once the drag controller is in.
+    if (itemDrag) {
+        m_group->MovePlaceholder({double(p.x), double(p.y)});
+        return;
+    }
+    const clPointD pd = {double(p.x), double(p.y)};
+    m_group->OnHover(keys, pd);
+    clItem* item = m_group->ItemAt(pd);
+    m_hoveredItem = item;
+    m_cursor = dynamic_cast<clDelimiterItem*>(item) ? m_sizeCursor : m_arrowCursor;
+    if (m_moving) {
+        POINT d = GroupMoveDelta(m_press, p, keys);
+        RECT r;
+        GetWindowRect(m_hWnd, &r);
+        OffsetRect(&r, d.x, d.y);
+        SetPosition(r, true);
+    }
+}
+
+void clGroupWindow::MoveToBottom() {
+    for (clGroupWindow* w : GetGroupList())
+        SetWindowPos(w->m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+}
+
+void clGroupWindow::OnRelease(POINT p) {
+    buttonDown = 0;
+    if (!itemDrag && IsClick(m_press, p, m_pressTime, timeGetTime())) {
+        clItem* item = m_group->ItemAt({double(p.x), double(p.y)});
+        if (item && item->IsStack()) {
+            Launch(item);
+        } else if (!clSettings::Instance().get_dbl_click_item_start() && item) {
+            const DWORD now = timeGetTime();
+            if (!g_anyClickLaunch || now - g_lastClickLaunch > GetDoubleClickTime() + 100) {
+                g_anyClickLaunch = true;
+                g_lastClickLaunch = now;
+                Launch(item);
+            } else {
+                // A quick second click: let the first launch settle, then keep the groups behind it.
+                for (int i = 0; i < 100; ++i) {
+                    Sleep(10);
+                    MSG msg;
+                    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                        TranslateMessage(&msg);
+                        DispatchMessageA(&msg);
+                    }
+                }
+                MoveToBottom();
+            }
+        }
+    }
+    ReleaseCapture();
+    if (m_moving) needsSave = 1;
+    m_moving = 0;
+    SignalRender();  // painting was held while the group moved
+}
+
+void clGroupWindow::Launch(clItem* item) {
+    if (!item) return;
+    // Link items open their target through the shell; stacks open their fly-out.
+    if (!item->IsStack() && clSettings::Instance().get_blink_item_on_start()) item->StartBlink();
+}
+
+void clGroupWindow::OnLeaveTimer() {
+    if (m_menuOpen || itemDrag || m_moving) return;
+    POINT cursor;
+    GetCursorPos(&cursor);
+    RECT r;
+    GetWindowRect(m_hWnd, &r);
+    HWND under = WindowFromPoint(cursor);
+    if (PtInRect(&r, cursor) && (under == m_hWnd || !under)) return;
+    ReleaseCapture();
+    KillTimer(m_hWnd, TIMER_LEAVE);
+    m_hoverTracking = 0;
+    m_hoveredItem = nullptr;
+    m_group->OnMouseLeave();
+    m_group->MarkModified();
+}
+
+void clGroupWindow::OnContextMenu(POINT p) {
+    m_menuOpen = 1;
+    RunGroupContextMenu(*this, p);
+    m_menuOpen = 0;
+}
+
+LRESULT clGroupWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+        OnPress(PointFromLParam(lParam));
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMove(static_cast<UINT>(wParam), PointFromLParam(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        OnRelease(PointFromLParam(lParam));
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        if (clSettings::Instance().get_dbl_click_item_start()) {
+            POINT p = PointFromLParam(lParam);
+            Launch(m_group->ItemAt({double(p.x), double(p.y)}));
+        }
+        return 0;
+    case WM_RBUTTONDOWN:
+        OnContextMenu(PointFromLParam(lParam));
+        return 0;
+    case WM_RBUTTONUP:
+        ReleaseCapture();
+        m_moving = 0;
+        return 0;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCMOUSEMOVE:
+    case WM_NCRBUTTONDOWN: {
+        POINT p = PointFromLParam(lParam);
+        ScreenToClient(m_hWnd, &p);
+        const LPARAM client = MAKELPARAM(p.x, p.y);
+        const UINT as = msg == WM_NCLBUTTONDOWN ? WM_LBUTTONDOWN
+                        : msg == WM_NCLBUTTONUP ? WM_LBUTTONUP
+                        : msg == WM_NCMOUSEMOVE ? WM_MOUSEMOVE
+                                                : WM_RBUTTONDOWN;
+        return HandleMessage(as, 0, client);
+    }
+    case WM_TIMER:
+        if (wParam == TIMER_LEAVE) OnLeaveTimer();
+        return 0;
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) == m_hWnd) {
+            SetCursor(m_cursor);
+            return TRUE;
+        }
+        break;
+    case WM_CONTEXTMENU:
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_LEFT) m_group->OnWheel(-120);
+        else if (wParam == VK_RIGHT) m_group->OnWheel(120);
+        return 0;
+    case WM_SIZE: {
+        RECT r = {0, 0, LOWORD(lParam), HIWORD(lParam)};
+        if (m_group) m_group->OnResize(r);
+        return 0;
+    }
+    case WM_WINDOWPOSCHANGING: {
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (IsWindows7OrLater()) {
+            pos->hwndInsertAfter = GroupInsertAfter(true, IsShowDesktopMode());
+        } else {
+            pos->flags |= SWP_NOCOPYBITS;
+            pos->hwndInsertAfter = HWND_BOTTOM;
+        }
+        break;
+    }
+    case WM_DISPLAYCHANGE:
+        if (m_group) m_group->MarkModified();
+        return 0;
+    case WM_GROUP_REFRESH_BINS:
+        if (m_group) m_group->RefreshRecycleBins();
+        return 0;
+    case WM_GROUP_DRAG_OVER: {
+        POINT p;
+        GetCursorPos(&p);
+        ScreenToClient(m_hWnd, &p);
+        clItem* item = m_group ? m_group->ItemAt({double(p.x), double(p.y)}) : nullptr;
+        if (item && item->IsRecycleBin()) item->StartBlink();
+        return 0;
+    }
+    }
+    return CWnd::HandleMessage(msg, wParam, lParam);
+}

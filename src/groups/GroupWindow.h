@@ -1,0 +1,82 @@
+// The layered window that shows one group on the desktop, with the render thread that repaints the
+// group picture when something changed and the mouse handling of hover, clicks and moving the group.
+#pragma once
+#include "framework/Wnd.h"
+#include "groups/Group.h"
+#include "groups/GroupHost.h"
+
+#include <windows.h>
+#include <atomic>
+#include <cstdint>
+
+enum : UINT {
+    WM_GROUP_REFRESH_BINS = 0x0BD0,  // housekeeping: let recycle bin items check their state
+    WM_GROUP_DRAG_OVER = 0x0BD1,     // something is dragged over the window
+};
+
+class clGroupWindow : public CWnd, public clIGroupHost {
+public:
+    clGroupWindow();
+    ~clGroupWindow() override;
+
+    bool Create(HWND parent);
+    void SetGroup(clGroup* group);
+    clGroup* GetGroup() const { return m_group; }
+
+    // clIGroupHost
+    clPaintLock& GetPaintLock() override { return m_paintLock; }
+    void StopRendering() override;
+    void StartRendering() override;
+    POINT GetStoredPosition() const override { return {m_storedX, m_storedY}; }
+    void SetStoredPosition(POINT position) override;
+    void SetPosition(const RECT& rect, bool repaint) override;
+    HWND GetHandle() const override { return m_hWnd; }
+
+    void Launch(clItem* item);
+
+    // Flags the group list and the drag controller read and reset.
+    std::atomic<int32_t> deleteRequested{0};
+    std::atomic<int32_t> needsSave{0};
+    int32_t itemDrag = 0;
+    int32_t buttonDown = 0;
+    clItem* pressedItem = nullptr;
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    static DWORD WINAPI RenderThreadProc(void* self);
+    void RenderLoop();
+    void RenderCycle();
+    void OnPress(POINT p);
+    void OnMove(UINT keys, POINT p);
+    void OnRelease(POINT p);
+    void OnLeaveTimer();
+    void OnContextMenu(POINT p);
+    void MoveToBottom();
+
+    clGroup* m_group = nullptr;
+    int32_t m_hoverTracking = 0;
+    std::atomic<int32_t> m_moving{0};
+    int32_t m_menuOpen = 0;
+    POINT m_press = {0, 0};
+    DWORD m_pressTime = 0;
+    std::atomic<int32_t> m_storedX{0}, m_storedY{0};
+    HCURSOR m_arrowCursor;
+    HCURSOR m_sizeCursor;
+    HCURSOR m_cursor;
+    clItem* m_hoveredItem = nullptr;
+    std::atomic<int32_t> m_renderRunning{0};
+    HANDLE m_renderThread = nullptr;
+    clPaintLock m_paintLock;
+};
+
+// The click rule: a release within 7 pixels of the press on both axes and under 400 ms is a click.
+bool IsClick(POINT press, POINT release, DWORD pressTime, DWORD releaseTime);
+// Moving the pointer by more than 7 pixels on either axis with the button down starts an item drag.
+bool StartsItemDrag(POINT press, POINT p);
+// A group drag by (dx, dy): Shift keeps it horizontal, Ctrl vertical, both keep it in place.
+POINT GroupMoveDelta(POINT press, POINT p, UINT keys);
+// The z-order a group window asks for: topmost while the desktop is shown (Windows 7 and later),
+// otherwise the bottom.
+HWND GroupInsertAfter(bool windows7, bool showDesktop);
