@@ -14,9 +14,10 @@ import os
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from raster import (Img, RoundRect, Ellipse, Polygon, Circle, Noise, clamp, mix_c, ramp, hexc,  # noqa: E402
-                    read_png, resize, sample_bilinear)
+from raster import (Img, RoundRect, Ellipse, Intersect, Polygon, Circle, Noise, clamp, mix_c, ramp, hexc,  # noqa: E402
+                    read_png, sample_bilinear)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, '..', '..', 'data')
@@ -153,7 +154,7 @@ def icon(size, k):
     img.paint(body, lambda x, y: mix_c(t0, t1, clamp((y - m) / (size - 2 * m))))
     glyph = Circle(size / 2.0, size / 2.0 + size * 0.04, size * 0.2)
     img.paint(glyph, (1, 1, 1, 0.85))
-    gloss = Ellipse(size / 2.0, m + size * 0.12, size * 0.36, size * 0.2)
+    gloss = Intersect(body, Ellipse(size / 2.0, m + size * 0.12, size * 0.36, size * 0.2))
     img.paint(gloss, lambda x, y: (1, 1, 1, 0.45 * clamp(1 - (y - m) / (size * 0.3))))
     _icon_cache[key] = img
     return img
@@ -223,7 +224,7 @@ def caption(text):
     font = '/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf'
     subprocess.run(['/usr/bin/convert', '-background', 'none', '-fill', 'white', '-font', font, '-pointsize', '14',
                     'label:' + text, '(', '+clone', '-background', 'black', '-shadow', '90x1.2+1+1', ')', '+swap',
-                    '-background', 'none', '-layers', 'merge', '+repage', '-define', 'png:color-type=6', out],
+                    '-background', 'none', '-layers', 'merge', '+repage', 'PNG32:' + out],
                    check=True)
     img = read_png(out)
     _caption_cache[text] = img
@@ -357,15 +358,15 @@ def wallpaper(w, h):
            (0.85, hexc('#3b4f2c')), (1.0, hexc('#1c2616'))]
     for y in range(h):
         for x in range(w):
-            t = y / float(h) + (nz.fbm(x / 90.0, y / 60.0) - 0.5) * 0.12
+            t = (y % 900) / 900.0 + (nz.fbm(x / 90.0, y / 60.0) - 0.5) * 0.12
             c = ramp(sky, t)
             o = y * w + x
             img.r[o], img.g[o], img.b[o], img.a[o] = c[0], c[1], c[2], 1.0
     import random
     r = random.Random(3)
-    for _ in range(int(w * h / 9000)):
+    for _ in range(int(w * h / 30000)):
         cx, cy, rr = r.uniform(0, w), r.uniform(0, h * 0.55), r.uniform(8, 30)
-        img.paint(Circle(cx, cy, rr), (1, 0.95, 0.85, 0.12))
+        img.paint(Circle(cx, cy, rr), (1, 0.95, 0.85, 0.07))
     return img
 
 
