@@ -135,6 +135,8 @@ public:
     clPaintLock* GetPaintLock() const;
 
 protected:
+    // Sets modified and wakes the render thread.
+    void SetModified();
     // The style in use: the active style of the layout kind in global mode, else the own style.
     const clGroupStyle& StyleInUse() const;
     bool StyleInUseIsBuiltIn() const;
@@ -146,6 +148,9 @@ protected:
     // Reorders the list: a < b shifts a+1..b toward the front; b < a shifts b..a-1 toward the back; the
     // entry from a lands at b.
     void MoveEntry(int a, int b);
+    // Whether the placeholder at index a passes the stack target at index b for the pointer p (1) or a drop
+    // there goes into the stack (0).
+    virtual int StackMoveRule(const clPointD& p, clItem* target, int a, int b);
 
     clBitmap m_picture;
     std::string m_name;

@@ -1,0 +1,396 @@
+#include "groups/Group.h"
+
+#include "app/Settings.h"
+#include "groups/GroupFiles.h"
+#include "items/PlainItems.h"
+#include "items/RenderSignal.h"
+#include "styles/StyleRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool SamePathIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && lstrcmpiA(a.c_str(), b.c_str()) == 0;
+}
+
+bool IsDelimiter(const clItem* item) { return dynamic_cast<const clDelimiterItem*>(item) != nullptr; }
+
+double Distance(const clPointD& a, const clPointD& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+}  // namespace
+
+clUngroupTarget DefaultUngroupTarget() {
+    clUngroupTarget target;
+    target.desktopFolder = clSettings::GetDesktopFolder();
+    target.filesFolder = clSettings::Instance().GetFilesFolder();
+    return target;
+}
+
+std::vector<clItem*> SortedByWidth(const std::vector<clItem*>& items) {
+    std::vector<clItem*> sorted = items;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](clItem* a, clItem* b) { return a->GetSize().width < b->GetSize().width; });
+    return sorted;
+}
+
+std::vector<clItem*> SortedByHeight(const std::vector<clItem*>& items) {
+    std::vector<clItem*> sorted = items;
+    // Among equally tall items the delimiters go first, so a hit test walking from the largest down finds
+    // the ordinary items before a delimiter whose box reaches over them.
+    std::stable_sort(sorted.begin(), sorted.end(), [](clItem* a, clItem* b) {
+        double ha = a->GetSize().height, hb = b->GetSize().height;
+        if (ha != hb) return ha < hb;
+        return IsDelimiter(a) && !IsDelimiter(b);
+    });
+    return sorted;
+}
+
+double MagnifiedSize(double s, double d, double magnified, double base, double radius) {
+    if (d >= radius) return s;
+    const double large = s * magnified / base;
+    double v = large + (s - large) * d / radius;
+    if (v > large) v = large;
+    int rounded = static_cast<int>(std::floor(v + 0.5));
+    return static_cast<double>((rounded / 2) * 2);
+}
+
+bool BoxContains(const clItem* item, const clPointD& p) {
+    const clPointD c = item->GetPosition();
+    const clSizeD s = item->GetSize();
+    return p.x > c.x - s.width / 2 && p.x < c.x + s.width / 2 && p.y > c.y - s.height / 2 &&
+           p.y < c.y + s.height / 2;
+}
+
+clGroup::clGroup() = default;
+
+clGroup::~clGroup() { DeleteAllItems(); }
+
+void clGroup::DeleteAllItems() {
+    for (clItem* item : m_items) delete item;
+    m_items.clear();
+    m_ownBackgroundImage.reset();
+}
+
+void clGroup::SetWindow(clIGroupHost* window) { m_window = window; }
+clIGroupHost* clGroup::GetWindow() const { return m_window; }
+
+void clGroup::SetName(const std::string& name) {
+    m_name = name;
+    SetModified();
+}
+
+std::string clGroup::GetName() const { return m_name; }
+void clGroup::SetPositionLocked(int locked) { m_positionLocked = locked; }
+int clGroup::IsPositionLocked() const { return m_positionLocked; }
+void clGroup::SetIconSizeMode(int mode) { m_iconSizeMode = mode == 0 ? 0 : -1; }
+int clGroup::GetIconSizeMode() const { return m_iconSizeMode; }
+void clGroup::SetOwnIconSize(int size) { m_ownIconSize = size; }
+
+int clGroup::GetIconSize() const {
+    return m_iconSizeMode != 0 ? clSettings::Instance().GetItemIconSize() : m_ownIconSize;
+}
+
+void clGroup::SetStyle(const clGroupStyle& style) {
+    clPaintLockHold hold(GetPaintLock());
+    if (m_window) m_modified = 0;
+    m_ownStyle = style;
+    m_ownBackgroundImage.reset();
+    if (!style.builtIn) m_ownBackgroundImage = LoadStyleImage(style.backgroundImagePath);
+    m_backgroundChanged = 1;
+    if (m_window) SetModified();
+}
+
+clGroupStyle clGroup::GetStyle() const { return m_ownStyle; }
+
+void clGroup::SetStyleMode(int mode) {
+    m_styleMode = mode == 0 ? 0 : -1;
+    m_backgroundChanged = 1;
+    SetModified();
+}
+
+int clGroup::GetStyleMode() const { return m_styleMode; }
+
+void clGroup::SetFrameMode(int followGlobal) {
+    m_frameFollowsGlobal = followGlobal;
+    SetModified();
+}
+
+int clGroup::GetFrameMode() const { return m_frameFollowsGlobal; }
+
+void clGroup::SetShowFrame(int show) {
+    m_showFrame = show;
+    SetModified();
+}
+
+int clGroup::GetShowFrame() const { return m_showFrame; }
+
+void clGroup::SetReflectionMode(int followGlobal) {
+    m_reflectionFollowsGlobal = followGlobal;
+    SetModified();
+}
+
+int clGroup::GetReflectionMode() const { return m_reflectionFollowsGlobal; }
+
+void clGroup::SetShowReflection(int show) {
+    m_showReflection = show;
+    SetModified();
+}
+
+int clGroup::GetShowReflection() const { return m_showReflection; }
+int clGroup::GetItemCount() const { return static_cast<int>(m_items.size()); }
+
+void clGroup::AppendItem(clItem* item) {
+    if (!item) return;
+    const RECT oldSize = GetSize();
+    item->SetOwner(this);
+    m_items.push_back(item);
+    Relayout();
+    Recentre(oldSize);
+}
+
+void clGroup::RemoveItem(clItem* item) {
+    const RECT oldSize = GetSize();
+    const int index = IndexOf(item);
+    if (index < 0) return;
+    const bool restart = !m_batchMode && m_window;
+    if (restart) m_window->StopRendering();
+    item->StopBlink();
+    m_items.erase(m_items.begin() + index);
+    delete item;
+    Relayout();
+    Recentre(oldSize);
+    if (restart) m_window->StartRendering();
+}
+
+int clGroup::UngroupItem(clItem* item) { return UngroupItemTo(item, DefaultUngroupTarget()); }
+
+int clGroup::UngroupItemTo(clItem* item, const clUngroupTarget& target) {
+    if (!item) return 0;
+    int result = 1;
+    std::string path, sourcePath;
+    if (GetLinkPaths(item, path, sourcePath) && !sourcePath.empty() && !SamePathIgnoringCase(sourcePath, path)) {
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES &&
+            !SamePathIgnoringCase(path, target.filesFolder)) {
+            std::string newPath;
+            if (MoveIntoFolder(path, target.desktopFolder, target.shellFlags, newPath)) {
+                // The file is back where files live; the item now names it there, as not moved.
+                SetLinkPaths(item, newPath, std::string());
+            } else {
+                result = 0;
+            }
+        }
+    }
+    // Members stay in the stack: not being in the group's list, their own removal does nothing.
+    if (item->IsStack())
+        for (clItem* member : GetStackMembers(item)) UngroupItemTo(member, target);
+    if (result == 1) RemoveItem(item);
+    return result;
+}
+
+int clGroup::ReplaceItem(clItem* oldItem, clItem* newItem) {
+    clPaintLockHold hold(GetPaintLock());
+    const int index = IndexOf(oldItem);
+    if (index < 0 || !newItem) return 0;
+    m_items[index] = newItem;
+    newItem->SetOwner(this);
+    SetModified();
+    return 1;
+}
+
+void clGroup::UngroupAllItems() { UngroupAllItemsTo(DefaultUngroupTarget()); }
+
+void clGroup::UngroupAllItemsTo(const clUngroupTarget& target) {
+    SetBatchMode(1);
+    const std::vector<clItem*> items = m_items;
+    for (clItem* item : items) UngroupItemTo(item, target);
+    SetBatchMode(0);
+}
+
+void clGroup::EnsurePlaceholder(const clSizeD* size) {
+    clPaintLockHold hold(GetPaintLock());
+    const RECT oldSize = GetSize();
+    if (!FindPlaceholder()) {
+        clEmptyItem* placeholder = new clEmptyItem();
+        if (size) {
+            placeholder->SetSize(*size);
+            placeholder->SetHasOwnSize(true);
+        }
+        placeholder->SetOwner(this);
+        m_items.push_back(placeholder);
+    }
+    Recentre(oldSize);
+    SetModified();
+}
+
+void clGroup::RemovePlaceholders() {
+    clPaintLockHold hold(GetPaintLock());
+    const RECT oldSize = GetSize();
+    std::vector<clItem*> kept;
+    kept.reserve(m_items.size());
+    for (clItem* item : m_items) {
+        if (dynamic_cast<clEmptyItem*>(item))
+            delete item;
+        else
+            kept.push_back(item);
+    }
+    m_items.swap(kept);
+    Recentre(oldSize);
+    SetModified();
+}
+
+clItem* clGroup::FindPlaceholder() const {
+    for (clItem* item : m_items)
+        if (dynamic_cast<clEmptyItem*>(item)) return item;
+    return nullptr;
+}
+
+int clGroup::GetOrientation() const { return 0; }
+int clGroup::IsBackgroundAt(const clPointD& p) { return ItemAt(p) == nullptr ? 1 : 0; }
+void clGroup::Relayout() { Layout(nullptr); }
+int clGroup::GetHintPlacement() const { return kHintAboveItem; }
+
+int clGroup::NeedsRepaint() const {
+    if (m_modified) return 1;
+    for (clItem* item : m_items)
+        if (item->needsRedraw) return 1;
+    return 0;
+}
+
+void clGroup::MarkModified() { SetModified(); }
+
+void clGroup::SetModified() {
+    m_modified = 1;
+    SignalRender();
+}
+
+void clGroup::OnHover(UINT keyFlags, const clPointD& p) {
+    (void)keyFlags;
+    {
+        clPaintLockHold hold(GetPaintLock());
+        Layout(&p);
+    }
+    SetModified();
+}
+
+void clGroup::OnWheel(int delta) { (void)delta; }
+
+void clGroup::OnMouseLeave() {
+    {
+        clPaintLockHold hold(GetPaintLock());
+        Relayout();
+    }
+    SetModified();
+}
+
+int clGroup::StackMoveRule(const clPointD& p, clItem* target, int a, int b) {
+    if (a < 0 || b < 0 || a == b) return 0;
+    const double cx = target->GetPosition().x;
+    if ((a < b && p.x > cx) || (a > b && p.x < cx)) return 1;
+    return 0;
+}
+
+void clGroup::MovePlaceholder(const clPointD& p) {
+    clPaintLockHold hold(GetPaintLock());
+    clItem* placeholder = FindPlaceholder();
+    clItem* target = ItemAt(p);
+    if (target && placeholder && target != placeholder) {
+        int move = 1;
+        if (placeholder->HasOwnSize() && Distance(p, target->GetPosition()) > target->GetSize().width / 7) move = 0;
+        const int a = IndexOf(placeholder);
+        const int b = IndexOf(target);
+        if (target->IsStack() && !placeholder->HasOwnSize()) move = StackMoveRule(p, target, a, b);
+        if (move == 1 && a >= 0 && b >= 0 && a != b) MoveEntry(a, b);
+    }
+    Layout(&p);
+    hold.Release();
+    SetModified();
+}
+
+void clGroup::MarkBackgroundChanged() {
+    m_backgroundChanged = 1;
+    SignalRender();
+}
+
+int clGroup::RefreshRecycleBins() {
+    for (clItem* item : m_items)
+        if (item->IsRecycleBin()) item->Refresh();
+    return GetItemCount();
+}
+
+void clGroup::Recentre(const RECT& oldSize) {
+    if (!m_window) return;
+    const RECT now = GetSize();
+    const int oldWidth = oldSize.right - oldSize.left, oldHeight = oldSize.bottom - oldSize.top;
+    const int newWidth = now.right - now.left, newHeight = now.bottom - now.top;
+    if (newWidth == oldWidth && newHeight == oldHeight) return;
+    POINT stored = m_window->GetStoredPosition();
+    stored.x -= (newWidth - oldWidth) / 2;
+    stored.y -= (newHeight - oldHeight) / 2;
+    m_window->SetStoredPosition(stored);
+}
+
+void clGroup::SetBatchMode(int batch) { m_batchMode = batch; }
+
+clItem* clGroup::GetItem(int index) const {
+    if (index < 0 || index >= GetItemCount()) return nullptr;
+    return m_items[index];
+}
+
+int clGroup::IndexOf(const clItem* item) const {
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i] == item) return static_cast<int>(i);
+    return -1;
+}
+
+bool clGroup::IsFrameOn() const {
+    return m_frameFollowsGlobal != 0 ? clSettings::Instance().get_icon_in_frame() != 0 : m_showFrame != 0;
+}
+
+bool clGroup::IsReflectionOn() const {
+    return m_reflectionFollowsGlobal != 0 ? clSettings::Instance().get_reflection() != 0 : m_showReflection != 0;
+}
+
+clPaintLock* clGroup::GetPaintLock() const { return m_window ? &m_window->GetPaintLock() : nullptr; }
+
+const clGroupStyle& clGroup::StyleInUse() const {
+    if (m_styleMode == -1) {
+        const clGroupStyle* active = clStyleRenderer::Instance().ActiveStyle(GetLayoutIndex());
+        if (active) return *active;
+    }
+    return m_ownStyle;
+}
+
+bool clGroup::StyleInUseIsBuiltIn() const {
+    if (m_styleMode == -1) return clStyleRenderer::Instance().IsActiveBuiltIn(GetLayoutIndex()) != 0;
+    return m_ownStyle.builtIn != 0;
+}
+
+bool clGroup::StyleInUseHasReflectionClip() const {
+    if (m_styleMode == -1) return clStyleRenderer::Instance().ActiveHasReflectionClip(GetLayoutIndex()) != 0;
+    return m_ownStyle.hasReflectionClip != 0;
+}
+
+RECT clGroup::WindowOrPictureRect() const {
+    HWND wnd = m_window ? m_window->GetHandle() : nullptr;
+    RECT r;
+    if (wnd && GetWindowRect(wnd, &r)) return RECT{0, 0, r.right - r.left, r.bottom - r.top};
+    return RECT{0, 0, m_picture.GetWidth(), m_picture.GetHeight()};
+}
+
+void clGroup::ApplyFrameToItems() {
+    const bool frame = IsFrameOn();
+    for (clItem* item : m_items) item->SetInFrame(frame);
+}
+
+void clGroup::MoveEntry(int a, int b) {
+    const int count = GetItemCount();
+    if (a < 0 || b < 0 || a >= count || b >= count || a == b) return;
+    clItem* moving = m_items[a];
+    if (a < b)
+        for (int i = a; i < b; ++i) m_items[i] = m_items[i + 1];
+    else
+        for (int i = a; i > b; --i) m_items[i] = m_items[i - 1];
+    m_items[b] = moving;
+}

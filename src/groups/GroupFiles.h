@@ -1,0 +1,25 @@
+// Returning files that a drop moved into the program's files folder, and what ungrouping needs to know
+// about link and stack items.
+#pragma once
+#include <string>
+#include <vector>
+
+class clItem;
+
+// The name under which a file or folder called name can go into folder without replacing anything there:
+// name itself when it is free, else "base (2).ext", "base (3).ext", ... (a folder or a name without an
+// extension gets the number at its end).
+std::string FreeNameInFolder(const std::string& folder, const std::string& name, bool isFolder);
+
+// Moves the file or folder at path into folder through the shell's move operation, under a free name, so
+// nothing already in folder is ever replaced. shellFlags are FOF_ flags added to the operation (0 keeps the
+// shell's progress, confirmation and error UI). Paths of 260 characters or more are refused. Returns true
+// when the object arrived; newPath then names it.
+bool MoveIntoFolder(const std::string& path, const std::string& folder, unsigned shellFlags, std::string& newPath);
+
+// The link item's path and source path; false for any other kind.
+bool GetLinkPaths(const clItem* item, std::string& path, std::string& sourcePath);
+// Gives a link item a new path and source path; nothing for other kinds.
+void SetLinkPaths(clItem* item, const std::string& path, const std::string& sourcePath);
+// A stack's members in order (still owned by the stack); empty for any other kind.
+std::vector<clItem*> GetStackMembers(const clItem* item);

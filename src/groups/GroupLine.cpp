@@ -1,0 +1,228 @@
+#include "groups/GroupLine.h"
+
+#include "items/Drawing.h"
+#include "items/PlainItems.h"
+#include "styles/StyleRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool StartsWithInternal(const std::string& name) { return name.compare(0, 8, "Internal") == 0; }
+
+}  // namespace
+
+clLineMetrics LineMetrics(int s) {
+    clLineMetrics m;
+    m.cell = s + 10;
+    m.panelHeight = (s + 10) * 15 / 17;
+    m.magnified = static_cast<int>(std::floor((s + 10) * 1.7 + 0.5));
+    return m;
+}
+
+RECT LinePanelRect(int rowWidth, const clLineMetrics& m, int minimumRowWidth) {
+    const int M = m.magnified;
+    RECT p;
+    p.left = M / 4;
+    p.top = 3 * M / 4;
+    p.right = std::max(rowWidth, minimumRowWidth) + M / 4 + M / 2;
+    p.bottom = m.panelHeight + 3 * M / 4;
+    return p;
+}
+
+clGroupLine::clGroupLine() {
+    RefreshMetrics();
+    OnResize(RECT{0, 0, 200, 100});
+}
+
+clGroupLine::~clGroupLine() { m_scratch.reset(); }
+
+void clGroupLine::RefreshMetrics() {
+    m_metrics = LineMetrics(GetIconSize());
+    m_placingCell = m_metrics.cell;
+}
+
+const clLineMetrics& clGroupLine::Metrics() {
+    RefreshMetrics();
+    return m_metrics;
+}
+
+int clGroupLine::RowWidth() {
+    int width = 0;
+    for (clItem* item : m_items)
+        width += (item->HasOwnSize() ? static_cast<int>(item->GetSize().width) : m_metrics.cell) + m_spacing;
+    return width - m_spacing;
+}
+
+RECT clGroupLine::PanelRect() { return LinePanelRect(RowWidth(), m_metrics, m_minimumRowWidth); }
+
+RECT clGroupLine::GetSize() {
+    RefreshMetrics();
+    const int M = m_metrics.magnified;
+    const int width = std::max(RowWidth(), m_minimumRowWidth) + 2 * (M / 2);
+    int height = m_metrics.panelHeight + M;
+    if (!m_name.empty()) height += kCaptionBand;
+    return RECT{0, 0, width, height};
+}
+
+void clGroupLine::Layout(const clPointD* point) {
+    RefreshMetrics();
+    const RECT panel = PanelRect();
+    const int rowWidth = RowWidth();
+    const int offset = ((panel.right - panel.left) - rowWidth) / 2;
+    const double panelHeight = panel.bottom - panel.top;
+    double x = 0;
+    for (clItem* item : m_items) {
+        double w = m_placingCell, h = m_placingCell;
+        if (item->HasOwnSize()) {
+            const clSizeD own = item->GetSize();
+            w = own.width;
+            h = own.height;
+        }
+        const double cx = panel.left + offset + x + w / 2;
+        x += w + m_spacing;
+        const double cy = panel.top + panelHeight / 2 - h / 2 - 2;
+        item->SetPosition({cx, cy});
+        item->SetSize({w, h});
+    }
+    if (!point) return;
+    const double magnified = m_metrics.magnified, cell = m_placingCell, radius = 0.7 * m_placingCell;
+    for (clItem* item : SortedByWidth(m_items)) {
+        const clPointD c = item->GetPosition();
+        const double d = std::max(0.0, std::hypot(c.x - point->x, c.y - point->y) - 7);
+        const double s = item->GetSize().width;
+        if (d < radius) {
+            const double v = MagnifiedSize(s, d, magnified, cell, radius);
+            item->SetSize({v, v});
+        }
+    }
+}
+
+void clGroupLine::OnResize(const RECT& rect) {
+    (void)rect;
+    const RECT size = GetSize();
+    m_picture.Resize(size.right - size.left, size.bottom - size.top);
+    Relayout();
+}
+
+clSizeD clGroupLine::GetMagnifiedCellSize() {
+    RefreshMetrics();
+    return {double(m_metrics.magnified), double(m_metrics.magnified)};
+}
+
+clItem* clGroupLine::ItemAt(const clPointD& p) {
+    const std::vector<clItem*> sorted = SortedByWidth(m_items);
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
+        if (BoxContains(*it, p)) return *it;
+    return nullptr;
+}
+
+void clGroupLine::AppendItem(clItem* item) {
+    clGroup::AppendItem(item);
+    const RECT size = GetSize();
+    m_picture.Resize(size.right, size.bottom);
+    SetModified();
+}
+
+void clGroupLine::RemoveItem(clItem* item) {
+    clGroup::RemoveItem(item);
+    const RECT size = GetSize();
+    m_picture.Resize(size.right, size.bottom);
+    SetModified();
+}
+
+RECT clGroupLine::BackgroundRect() {
+    RefreshMetrics();
+    const int band = m_name.empty() ? 0 : kCaptionBand;
+    RECT whole = WindowOrPictureRect();
+    whole.bottom -= band;
+    if (m_styleMode == -1) {
+        const clGroupStyle* active = clStyleRenderer::Instance().ActiveStyle(kStyleKindLine);
+        RECT rect = clStyleRenderer::Instance().IsActiveBuiltIn(kStyleKindLine) ? PanelRect() : whole;
+        if (active && StartsWithInternal(active->name)) rect.top = 5;
+        return rect;
+    }
+    if (m_ownStyle.builtIn) {
+        RECT rect = PanelRect();
+        if (StartsWithInternal(m_ownStyle.name)) rect.top = 5;
+        return rect;
+    }
+    return whole;
+}
+
+void clGroupLine::PaintBackground() {
+    if (m_backgroundChanged || m_backgroundCache.GetWidth() != m_picture.GetWidth() ||
+        m_backgroundCache.GetHeight() != m_picture.GetHeight()) {
+        m_backgroundCache.Resize(m_picture.GetWidth(), m_picture.GetHeight());
+        // Alpha 1 keeps the whole window rectangle hit-testable on the desktop while it looks transparent.
+        m_backgroundCache.Fill(0x01000000);
+        m_backgroundChanged = 0;
+        const RECT rect = BackgroundRect();
+        const int s = GetIconSize();
+        Gdiplus::Graphics g(m_backgroundCache.GetMemoryDC());
+        if (m_styleMode == -1)
+            clStyleRenderer::Instance().DrawActiveBackground(g, rect, kStyleKindLine, s);
+        else if (m_ownStyle.builtIn)
+            clStyleRenderer::DrawStyleBackground(g, rect, kStyleKindLine, m_ownStyle);
+        else
+            clStyleRenderer::DrawImageBackground(g, rect, m_ownBackgroundImage.get(), m_ownStyle, s);
+        g.Flush(Gdiplus::FlushIntentionSync);
+        GdiFlush();
+    }
+    m_backgroundCache.CopyTo(m_picture);
+}
+
+void clGroupLine::DrawItemsWithReflections(Gdiplus::Graphics& g) {
+    const int pw = m_picture.GetWidth(), ph = m_picture.GetHeight();
+    EnsureScratch(m_scratch, pw, ph);
+    Gdiplus::GraphicsPath clip;
+    bool clipped = false;
+    if (!(m_styleMode == -1 && clStyleRenderer::Instance().IsActiveBuiltIn(kStyleKindLine))) {
+        // A copy: building the clip may parse the style's clip text, and the active record is shared.
+        clGroupStyle style = StyleInUse();
+        const RECT reference = {0, 0, pw, ph - (m_name.empty() ? 0 : kCaptionBand)};
+        clipped = style.BuildReflectionClip(clip, reference, (GetIconSize() + 10) / 34.0);
+    }
+    // The clip is the figure the style gives for reflections; the items themselves stand above it, so it
+    // applies to the reflections only.
+    for (clItem* item : SortedByWidth(m_items)) {
+        if (dynamic_cast<clDelimiterItem*>(item)) continue;
+        const clPointD c = item->GetPosition();
+        const clSizeD size = item->GetSize();
+        const double w = size.width, h = size.height;
+        FillBitmap(m_scratch.get(), 0);
+        {
+            Gdiplus::Graphics sg(m_scratch.get());
+            item->DrawAt(sg, {w / 2, h / 2});
+            sg.Flush(Gdiplus::FlushIntentionSync);
+        }
+        g.DrawImage(m_scratch.get(), Gdiplus::REAL(c.x - w / 2), Gdiplus::REAL(c.y - h / 2), 0.0f, 0.0f,
+                    Gdiplus::REAL(w + 1), Gdiplus::REAL(h + 1), Gdiplus::UnitPixel);
+        ReflectHalf(m_scratch.get(), Gdiplus::Rect(0, 0, int(w + 1), int(h + 1)));
+        if (clipped) g.SetClip(&clip);
+        g.DrawImage(m_scratch.get(), Gdiplus::REAL(c.x - w / 2), Gdiplus::REAL(c.y + h / 2), 0.0f, 0.0f,
+                    Gdiplus::REAL(w + 1), Gdiplus::REAL(h + 2), Gdiplus::UnitPixel);
+        if (clipped) g.ResetClip();
+    }
+}
+
+void clGroupLine::Paint() {
+    PaintBackground();
+    ApplyFrameToItems();
+    {
+        Gdiplus::Graphics g(m_picture.GetMemoryDC());
+        if (IsReflectionOn() && StyleInUseHasReflectionClip()) {
+            DrawItemsWithReflections(g);
+        } else {
+            for (clItem* item : SortedByWidth(m_items)) item->Draw(g);
+        }
+        g.Flush(Gdiplus::FlushIntentionSync);
+    }
+    GdiFlush();
+    if (!m_name.empty()) {
+        m_caption.Update(m_name, m_picture.GetWidth(), true);
+        m_caption.DrawOnto(m_picture, StyleInUse().CaptionBottomOffset());
+    }
+    m_modified = 0;
+}

@@ -1,0 +1,54 @@
+// Items in one horizontal row standing on a panel, magnified near the pointer, with optional reflections
+// under them and the group name as a caption at the bottom.
+#pragma once
+#include "groups/Group.h"
+#include "groups/GroupPaint.h"
+
+// The metrics of a row at icon size S.
+struct clLineMetrics {
+    int panelHeight;  // H = floor((S + 10) * 15 / 17)
+    int cell;         // C = S + 10
+    int magnified;    // M = floor((S + 10) * 1.7 + 0.5)
+};
+clLineMetrics LineMetrics(int iconSize);
+// The panel for a row of rowWidth pixels (the minimum row width applies).
+RECT LinePanelRect(int rowWidth, const clLineMetrics& m, int minimumRowWidth = 100);
+
+class clGroupLine : public clGroup {
+public:
+    clGroupLine();
+    ~clGroupLine() override;
+
+    std::string GetTypeName() const override { return "group_line"; }
+    int GetLayoutIndex() const override { return 0; }
+    int GetOrientation() const override { return 0; }
+    int GetHintPlacement() const override { return kHintAboveItem; }
+    void AppendItem(clItem* item) override;
+    void RemoveItem(clItem* item) override;
+    void Layout(const clPointD* point) override;
+    void OnResize(const RECT& rect) override;
+    RECT GetSize() override;
+    clSizeD GetMagnifiedCellSize() override;
+    clItem* ItemAt(const clPointD& p) override;
+    void Paint() override;
+
+    // Row width W_r: item widths (own or cell) plus spacings between them.
+    int RowWidth();
+    RECT PanelRect();
+    const clLineMetrics& Metrics();
+    // The rectangle the background is drawn into for the style in use.
+    RECT BackgroundRect();
+
+private:
+    void RefreshMetrics();
+    void PaintBackground();
+    void DrawItemsWithReflections(Gdiplus::Graphics& g);
+
+    int m_minimumRowWidth = 100;
+    int m_spacing = 5;
+    int m_placingCell = 34;
+    clLineMetrics m_metrics{};
+    std::unique_ptr<Gdiplus::Bitmap> m_scratch;
+    clBitmap m_backgroundCache;
+    clGroupCaption m_caption;
+};

@@ -1,0 +1,82 @@
+#include "groups/GroupPaint.h"
+
+#include <algorithm>
+
+std::wstring WidenAnsi(const std::string& text) {
+    if (text.empty()) return std::wstring();
+    int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
+    if (length <= 0) return std::wstring();
+    std::wstring wide(length, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &wide[0], length);
+    return wide;
+}
+
+void EnsureScratch(std::unique_ptr<Gdiplus::Bitmap>& scratch, int w, int h) {
+    if (w < 1) w = 1;
+    if (h < 1) h = 1;
+    if (scratch && static_cast<int>(scratch->GetWidth()) == w && static_cast<int>(scratch->GetHeight()) == h) return;
+    scratch.reset(new Gdiplus::Bitmap(w, h, PixelFormat32bppARGB));
+}
+
+void clGroupCaption::Update(const std::string& name, int pictureWidth, bool widthMatters) {
+    if (m_made && name == m_drawnCaption && (!widthMatters || pictureWidth == m_drawnWidth)) return;
+    Make(name, pictureWidth);
+}
+
+void clGroupCaption::Make(const std::string& name, int pictureWidth) {
+    const std::wstring text = WidenAnsi(name);
+    Gdiplus::FontFamily family(L"Arial");
+    Gdiplus::Font font(&family, static_cast<Gdiplus::REAL>(kCaptionHeight), Gdiplus::FontStyleBold,
+                       Gdiplus::UnitPixel);
+    Gdiplus::StringFormat format;
+    format.SetAlignment(Gdiplus::StringAlignmentNear);
+    Gdiplus::CharacterRange range(0, static_cast<INT>(text.size()));
+    format.SetMeasurableCharacterRanges(1, &range);
+
+    int measured = 0;
+    {
+        clBitmap probe;
+        Gdiplus::Graphics g(probe.GetMemoryDC());
+        Gdiplus::Region region;
+        Gdiplus::RectF box(0, 0, 1000, 1000);
+        if (!text.empty() &&
+            g.MeasureCharacterRanges(text.c_str(), static_cast<INT>(text.size()), &font, box, &format, 1, &region) ==
+                Gdiplus::Ok) {
+            Gdiplus::RectF bounds;
+            region.GetBounds(&bounds, &g);
+            measured = static_cast<int>(bounds.Width);
+        }
+    }
+    m_captionWidth = std::min(measured, pictureWidth) + 5;
+    m_picture.Resize(m_captionWidth, kCaptionHeight + 5);
+    m_picture.Fill(0);
+    {
+        Gdiplus::Graphics g(m_picture.GetMemoryDC());
+        g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
+        g.SetCompositingMode(Gdiplus::CompositingModeSourceOver);
+        Gdiplus::SolidBrush shadow(Gdiplus::Color(254, 0, 0, 0));
+        for (int pass = 0; pass < 3; ++pass) {
+            g.DrawString(text.c_str(), static_cast<INT>(text.size()), &font, Gdiplus::PointF(1, 1), &format, &shadow);
+            g.Flush(Gdiplus::FlushIntentionSync);
+            GdiFlush();
+            m_picture.Blur();
+        }
+        Gdiplus::SolidBrush white(Gdiplus::Color(254, 255, 255, 255));
+        g.DrawString(text.c_str(), static_cast<INT>(text.size()), &font, Gdiplus::PointF(0, 0), &format, &white);
+        g.Flush(Gdiplus::FlushIntentionSync);
+    }
+    GdiFlush();
+    m_drawnCaption = name;
+    m_drawnWidth = pictureWidth;
+    m_made = true;
+}
+
+void clGroupCaption::DrawOnto(clBitmap& target, int bottomOffset) const {
+    const int w = m_picture.GetWidth(), h = m_picture.GetHeight();
+    const int x = (target.GetWidth() - m_captionWidth) / 2;
+    const int y = target.GetHeight() - h - bottomOffset;
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    GdiFlush();
+    AlphaBlend(target.GetMemoryDC(), x, y, w, h, m_picture.GetMemoryDC(), 0, 0, w, h, blend);
+    GdiFlush();
+}

@@ -1,0 +1,40 @@
+// Painting pieces the layouts share: the caption picture, the reflection scratch picture and the
+// conversions between GDI+ and the group picture.
+#pragma once
+#include "items/Bitmap.h"
+
+#include <windows.h>
+#include <gdiplus.h>
+#include <memory>
+#include <string>
+
+// The caption band below a named line or circle group: caption height 14 plus 5.
+constexpr int kCaptionHeight = 14;
+constexpr int kCaptionBand = kCaptionHeight + 5;
+
+// The group name in white with a soft dark shadow, rendered once and blended onto the group picture.
+class clGroupCaption {
+public:
+    // Makes the picture again when the name differs from the last one, or (when widthMatters) the picture
+    // width does.
+    void Update(const std::string& name, int pictureWidth, bool widthMatters);
+    // Blends the caption centred at the bottom of target, bottomOffset pixels above its lower edge.
+    void DrawOnto(clBitmap& target, int bottomOffset) const;
+    int GetCaptionWidth() const { return m_captionWidth; }
+    const clBitmap& GetPicture() const { return m_picture; }
+
+private:
+    void Make(const std::string& name, int pictureWidth);
+
+    std::string m_drawnCaption;
+    int m_drawnWidth = 0;
+    bool m_made = false;
+    int m_captionWidth = 0;
+    clBitmap m_picture;
+};
+
+// Makes sure the reflection scratch picture is a 32-bit ARGB bitmap of w x h, recreating it otherwise.
+void EnsureScratch(std::unique_ptr<Gdiplus::Bitmap>& scratch, int w, int h);
+
+// ANSI text (the program's strings) as UTF-16 for GDI+.
+std::wstring WidenAnsi(const std::string& text);

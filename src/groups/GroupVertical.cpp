@@ -1,0 +1,142 @@
+#include "groups/GroupVertical.h"
+
+#include "styles/StyleRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+clVerticalMetrics VerticalMetrics(int s) {
+    clVerticalMetrics m;
+    m.cell = s + 10;
+    m.magnified = static_cast<int>(std::floor((s + 10) * 1.7 + 0.5));
+    return m;
+}
+
+clGroupVertical::clGroupVertical() {
+    RefreshMetrics();
+    OnResize(RECT{0, 0, 100, 200});
+}
+
+clGroupVertical::~clGroupVertical() = default;
+
+void clGroupVertical::RefreshMetrics() {
+    m_metrics = VerticalMetrics(GetIconSize());
+    m_placingCell = m_metrics.cell;
+}
+
+const clVerticalMetrics& clGroupVertical::Metrics() {
+    RefreshMetrics();
+    return m_metrics;
+}
+
+clSizeD clGroupVertical::PlacedSize(clItem* item) const {
+    if (!item->HasOwnSize()) return {double(m_placingCell), double(m_placingCell)};
+    // A delimiter lies across the column; so does the placeholder of a dragged delimiter, the only other
+    // item with its own size, which keeps the column length (counted by own widths) true while dragging.
+    const clSizeD own = item->GetSize();
+    return {own.height, own.width};
+}
+
+int clGroupVertical::ColumnLength() {
+    int length = 0;
+    for (clItem* item : m_items)
+        length += (item->HasOwnSize() ? static_cast<int>(item->GetSize().width) : m_metrics.cell) + m_spacing;
+    return length - m_spacing;
+}
+
+RECT clGroupVertical::GetSize() {
+    RefreshMetrics();
+    const int C = m_metrics.cell, M = m_metrics.magnified;
+    const int height = std::max(ColumnLength() + (M - C) + 20, 5 + 2 * C + (M - C) + 20);
+    return RECT{0, 0, M + 20, height};
+}
+
+void clGroupVertical::Layout(const clPointD* point) {
+    const RECT r = GetSize();
+    const int offset = (r.bottom - ColumnLength()) / 2;
+    double y = 0;
+    for (clItem* item : m_items) {
+        const clSizeD size = PlacedSize(item);
+        item->SetPosition({r.right / 2.0, offset + y + size.height / 2});
+        y += size.height + m_spacing;
+        item->SetSize(size);
+    }
+    if (!point) return;
+    const double magnified = m_metrics.magnified, cell = m_placingCell, radius = 0.7 * m_placingCell;
+    for (clItem* item : SortedByHeight(m_items)) {
+        const clPointD c = item->GetPosition();
+        const double d = std::max(0.0, std::hypot(c.x - point->x, c.y - point->y) - 7);
+        const double s = item->GetSize().width;
+        if (d < radius) {
+            const double v = MagnifiedSize(s, d, magnified, cell, radius);
+            item->SetSize({v, v});
+        }
+    }
+}
+
+void clGroupVertical::OnResize(const RECT& rect) {
+    (void)rect;
+    const RECT size = GetSize();
+    m_picture.Resize(size.right, size.bottom);
+    Relayout();
+}
+
+clSizeD clGroupVertical::GetMagnifiedCellSize() {
+    RefreshMetrics();
+    return {double(m_metrics.magnified), double(m_metrics.magnified)};
+}
+
+clItem* clGroupVertical::ItemAt(const clPointD& p) {
+    const std::vector<clItem*> sorted = SortedByHeight(m_items);
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
+        if (BoxContains(*it, p)) return *it;
+    return nullptr;
+}
+
+void clGroupVertical::AppendItem(clItem* item) {
+    clGroup::AppendItem(item);
+    const RECT size = GetSize();
+    m_picture.Resize(size.right, size.bottom);
+    SetModified();
+}
+
+void clGroupVertical::RemoveItem(clItem* item) {
+    clGroup::RemoveItem(item);
+    const RECT size = GetSize();
+    m_picture.Resize(size.right, size.bottom);
+    SetModified();
+}
+
+void clGroupVertical::PaintBackground() {
+    if (m_backgroundChanged || m_backgroundCache.GetWidth() != m_picture.GetWidth() ||
+        m_backgroundCache.GetHeight() != m_picture.GetHeight()) {
+        m_backgroundCache.Resize(m_picture.GetWidth(), m_picture.GetHeight());
+        m_backgroundCache.Fill(0x01000000);
+        m_backgroundChanged = 0;
+        const int s = GetIconSize();
+        RECT rect = {0, 0, m_picture.GetWidth(), m_picture.GetHeight()};
+        if (!StyleInUseIsBuiltIn()) rect = WindowOrPictureRect();
+        Gdiplus::Graphics g(m_backgroundCache.GetMemoryDC());
+        if (m_styleMode == -1)
+            clStyleRenderer::Instance().DrawActiveBackground(g, rect, kStyleKindVertical, s);
+        else if (m_ownStyle.builtIn)
+            clStyleRenderer::DrawStyleBackground(g, rect, kStyleKindVertical, m_ownStyle);
+        else
+            clStyleRenderer::DrawImageBackground(g, rect, m_ownBackgroundImage.get(), m_ownStyle, s);
+        g.Flush(Gdiplus::FlushIntentionSync);
+        GdiFlush();
+    }
+    m_backgroundCache.CopyTo(m_picture);
+}
+
+void clGroupVertical::Paint() {
+    PaintBackground();
+    ApplyFrameToItems();
+    {
+        Gdiplus::Graphics g(m_picture.GetMemoryDC());
+        for (clItem* item : SortedByHeight(m_items)) item->Draw(g);
+        g.Flush(Gdiplus::FlushIntentionSync);
+    }
+    GdiFlush();
+    m_modified = 0;
+}
