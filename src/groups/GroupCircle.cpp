@@ -154,7 +154,13 @@ void clGroupCircle::OnWheel(int delta) {
         m_rotating = 0;
         return;
     }
-    while (m_rotating) Sleep(1);
+    while (m_rotating) {
+        // Messages other threads send to this thread's windows (the render thread moving or updating the
+        // group window) are answered while waiting, so such a thread never waits on a blocked turn.
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        Sleep(1);
+    }
     m_rotationThread.join();
 }
 

@@ -270,4 +270,80 @@ TEST_F(GroupPictures, BuiltInAndOwnStyles) {
     }
 }
 
+// ---- which rectangle the background takes ----
+
+struct GroupBackground : testing::Test {
+    clSettingsScope settings;
+    ActiveStyles styles;
+
+    static clGroupStyle BuiltIn(int kind, const std::string& name) {
+        for (const clGroupStyle& style : BuiltInStyles(kind))
+            if (style.name == name) return style;
+        ADD_FAILURE() << name;
+        return clGroupStyle();
+    }
+};
+
+TEST_F(GroupBackground, LinePanelOrWholeWindowByStyle) {
+    clGroupLine group;
+    AppendItems(group, 4);
+    group.SetName("Named");
+    group.OnResize(RECT{0, 0, 1, 1});  // as the window does when the render thread resizes it
+    const RECT panel = group.PanelRect();  // (14, 43, 194, 73)
+
+    clStyleRenderer::Instance().SetActiveStyle(kStyleKindLine, BuiltIn(kStyleKindLine, "Circle Stand"));
+    RECT r = group.BackgroundRect();
+    EXPECT_EQ(r.left, panel.left);
+    EXPECT_EQ(r.top, panel.top);
+    EXPECT_EQ(r.right, panel.right);
+    EXPECT_EQ(r.bottom, panel.bottom);
+
+    // The "Internal" panels reach up to 5.
+    clStyleRenderer::Instance().SetActiveStyle(kStyleKindLine, BuiltIn(kStyleKindLine, "Internal1"));
+    r = group.BackgroundRect();
+    EXPECT_EQ(r.top, 5);
+    EXPECT_EQ(r.bottom, panel.bottom);
+
+    // A folder style takes the whole picture less the caption band.
+    clGroupStyle folder;
+    folder.name = "Theme11";
+    clStyleRenderer::Instance().SetActiveStyle(kStyleKindLine, folder);
+    r = group.BackgroundRect();
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, 209);
+    EXPECT_EQ(r.bottom, 107 - kCaptionBand);
+
+    // The own style decides once the group uses it.
+    group.SetStyle(BuiltIn(kStyleKindLine, "Internal2"));
+    group.SetStyleMode(0);
+    r = group.BackgroundRect();
+    EXPECT_EQ(r.top, 5);
+    EXPECT_EQ(r.right, panel.right);
+}
+
+TEST_F(GroupBackground, BuiltInGlobalStylesDrawNoReflections) {
+    clStyleRenderer::Instance().SetActiveStyle(kStyleKindLine, BuiltIn(kStyleKindLine, "Circle Stand"));
+    clStyleRenderer::Instance().SetActiveStyle(kStyleKindCircle, BuiltIn(kStyleKindCircle, "Circle Stand"));
+    auto icon = MakeIcon(Gdiplus::Color(255, 200, 40, 40));
+    for (int kind : {kStyleKindLine, kStyleKindCircle}) {
+        clBitmap* pictures[2] = {};
+        std::unique_ptr<clGroup> groups[2];
+        for (int reflection = 0; reflection < 2; ++reflection) {
+            settings.Reflection(reflection);
+            groups[reflection].reset(kind == kStyleKindLine ? static_cast<clGroup*>(new clGroupLine())
+                                                            : static_cast<clGroup*>(new clGroupCircle()));
+            for (int i = 0; i < 3; ++i) groups[reflection]->AppendItem(new clTestItem("i", icon.get()));
+            groups[reflection]->OnResize(RECT{0, 0, 1, 1});
+            groups[reflection]->Paint();
+            pictures[reflection] = &groups[reflection]->GetPicture();
+        }
+        int differing = 0;
+        for (int y = 0; y < pictures[0]->GetHeight(); ++y)
+            for (int x = 0; x < pictures[0]->GetWidth(); ++x)
+                if (ReadPixel(*pictures[0], x, y) != ReadPixel(*pictures[1], x, y)) ++differing;
+        EXPECT_EQ(differing, 0) << kind;
+    }
+}
+
 }  // namespace
