@@ -15,11 +15,15 @@ bool SamePathIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && lstrcmpiA(a.c_str(), b.c_str()) == 0;
 }
 
-bool IsDelimiter(const clItem* item) { return dynamic_cast<const clDelimiterItem*>(item) != nullptr; }
+bool IsDelimiter(const clItem* item) {
+    return dynamic_cast<const clDelimiterItem*>(item) != nullptr;
+}
 
-double Distance(const clPointD& a, const clPointD& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double Distance(const clPointD& a, const clPointD& b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
-}  // namespace
+} // namespace
 
 clUngroupTarget DefaultUngroupTarget() {
     clUngroupTarget target;
@@ -65,28 +69,47 @@ bool BoxContains(const clItem* item, const clPointD& p) {
 
 clGroup::clGroup() = default;
 
-clGroup::~clGroup() { DeleteAllItems(); }
+clGroup::~clGroup() {
+    DeleteAllItems();
+}
 
 void clGroup::DeleteAllItems() {
-    for (clItem* item : m_items) delete item;
+    for (clItem* item : m_items)
+        delete item;
     m_items.clear();
     m_ownBackgroundImage.reset();
 }
 
-void clGroup::SetWindow(clIGroupHost* window) { m_window = window; }
-clIGroupHost* clGroup::GetWindow() const { return m_window; }
+void clGroup::SetWindow(clIGroupHost* window) {
+    m_window = window;
+}
+clIGroupHost* clGroup::GetWindow() const {
+    return m_window;
+}
 
 void clGroup::SetName(const std::string& name) {
     m_name = name;
     SetModified();
 }
 
-std::string clGroup::GetName() const { return m_name; }
-void clGroup::SetPositionLocked(int locked) { m_positionLocked = locked; }
-int clGroup::IsPositionLocked() const { return m_positionLocked; }
-void clGroup::SetIconSizeMode(int mode) { m_iconSizeMode = mode == 0 ? 0 : -1; }
-int clGroup::GetIconSizeMode() const { return m_iconSizeMode; }
-void clGroup::SetOwnIconSize(int size) { m_ownIconSize = size; }
+std::string clGroup::GetName() const {
+    return m_name;
+}
+void clGroup::SetPositionLocked(int locked) {
+    m_positionLocked = locked;
+}
+int clGroup::IsPositionLocked() const {
+    return m_positionLocked;
+}
+void clGroup::SetIconSizeMode(int mode) {
+    m_iconSizeMode = mode == 0 ? 0 : -1;
+}
+int clGroup::GetIconSizeMode() const {
+    return m_iconSizeMode;
+}
+void clGroup::SetOwnIconSize(int size) {
+    m_ownIconSize = size;
+}
 
 int clGroup::GetIconSize() const {
     return m_iconSizeMode != 0 ? clSettings::Instance().GetItemIconSize() : m_ownIconSize;
@@ -102,7 +125,9 @@ void clGroup::SetStyle(const clGroupStyle& style) {
     if (m_window) SetModified();
 }
 
-clGroupStyle clGroup::GetStyle() const { return m_ownStyle; }
+clGroupStyle clGroup::GetStyle() const {
+    return m_ownStyle;
+}
 
 void clGroup::SetStyleMode(int mode) {
     m_styleMode = mode == 0 ? 0 : -1;
@@ -110,36 +135,48 @@ void clGroup::SetStyleMode(int mode) {
     SetModified();
 }
 
-int clGroup::GetStyleMode() const { return m_styleMode; }
+int clGroup::GetStyleMode() const {
+    return m_styleMode;
+}
 
 void clGroup::SetFrameMode(int followGlobal) {
     m_frameFollowsGlobal = followGlobal;
     SetModified();
 }
 
-int clGroup::GetFrameMode() const { return m_frameFollowsGlobal; }
+int clGroup::GetFrameMode() const {
+    return m_frameFollowsGlobal;
+}
 
 void clGroup::SetShowFrame(int show) {
     m_showFrame = show;
     SetModified();
 }
 
-int clGroup::GetShowFrame() const { return m_showFrame; }
+int clGroup::GetShowFrame() const {
+    return m_showFrame;
+}
 
 void clGroup::SetReflectionMode(int followGlobal) {
     m_reflectionFollowsGlobal = followGlobal;
     SetModified();
 }
 
-int clGroup::GetReflectionMode() const { return m_reflectionFollowsGlobal; }
+int clGroup::GetReflectionMode() const {
+    return m_reflectionFollowsGlobal;
+}
 
 void clGroup::SetShowReflection(int show) {
     m_showReflection = show;
     SetModified();
 }
 
-int clGroup::GetShowReflection() const { return m_showReflection; }
-int clGroup::GetItemCount() const { return static_cast<int>(m_items.size()); }
+int clGroup::GetShowReflection() const {
+    return m_showReflection;
+}
+int clGroup::GetItemCount() const {
+    return static_cast<int>(m_items.size());
+}
 
 void clGroup::AppendItem(clItem* item) {
     if (!item) return;
@@ -164,13 +201,16 @@ void clGroup::RemoveItem(clItem* item) {
     if (restart) m_window->StartRendering();
 }
 
-int clGroup::UngroupItem(clItem* item) { return UngroupItemTo(item, DefaultUngroupTarget()); }
+int clGroup::UngroupItem(clItem* item) {
+    return UngroupItemTo(item, DefaultUngroupTarget());
+}
 
 int clGroup::UngroupItemTo(clItem* item, const clUngroupTarget& target) {
     if (!item) return 0;
     int result = 1;
     std::string path, sourcePath;
-    if (GetLinkPaths(item, path, sourcePath) && !sourcePath.empty() && !SamePathIgnoringCase(sourcePath, path)) {
+    if (GetLinkPaths(item, path, sourcePath) && !sourcePath.empty() &&
+        !SamePathIgnoringCase(sourcePath, path)) {
         if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES &&
             !SamePathIgnoringCase(path, target.filesFolder)) {
             std::string newPath;
@@ -184,7 +224,8 @@ int clGroup::UngroupItemTo(clItem* item, const clUngroupTarget& target) {
     }
     // Members stay in the stack: not being in the group's list, their own removal does nothing.
     if (item->IsStack())
-        for (clItem* member : GetStackMembers(item)) UngroupItemTo(member, target);
+        for (clItem* member : GetStackMembers(item))
+            UngroupItemTo(member, target);
     if (result == 1) RemoveItem(item);
     return result;
 }
@@ -199,12 +240,15 @@ int clGroup::ReplaceItem(clItem* oldItem, clItem* newItem) {
     return 1;
 }
 
-void clGroup::UngroupAllItems() { UngroupAllItemsTo(DefaultUngroupTarget()); }
+void clGroup::UngroupAllItems() {
+    UngroupAllItemsTo(DefaultUngroupTarget());
+}
 
 void clGroup::UngroupAllItemsTo(const clUngroupTarget& target) {
     SetBatchMode(1);
     const std::vector<clItem*> items = m_items;
-    for (clItem* item : items) UngroupItemTo(item, target);
+    for (clItem* item : items)
+        UngroupItemTo(item, target);
     SetBatchMode(0);
 }
 
@@ -246,10 +290,18 @@ clItem* clGroup::FindPlaceholder() const {
     return nullptr;
 }
 
-int clGroup::GetOrientation() const { return 0; }
-int clGroup::IsBackgroundAt(const clPointD& p) { return ItemAt(p) == nullptr ? 1 : 0; }
-void clGroup::Relayout() { Layout(nullptr); }
-int clGroup::GetHintPlacement() const { return kHintAboveItem; }
+int clGroup::GetOrientation() const {
+    return 0;
+}
+int clGroup::IsBackgroundAt(const clPointD& p) {
+    return ItemAt(p) == nullptr ? 1 : 0;
+}
+void clGroup::Relayout() {
+    Layout(nullptr);
+}
+int clGroup::GetHintPlacement() const {
+    return kHintAboveItem;
+}
 
 int clGroup::NeedsRepaint() const {
     if (m_modified) return 1;
@@ -258,7 +310,9 @@ int clGroup::NeedsRepaint() const {
     return 0;
 }
 
-void clGroup::MarkModified() { SetModified(); }
+void clGroup::MarkModified() {
+    SetModified();
+}
 
 void clGroup::SetModified() {
     m_modified = 1;
@@ -274,7 +328,9 @@ void clGroup::OnHover(UINT keyFlags, const clPointD& p) {
     SetModified();
 }
 
-void clGroup::OnWheel(int delta) { (void)delta; }
+void clGroup::OnWheel(int delta) {
+    (void)delta;
+}
 
 void clGroup::OnMouseLeave() {
     {
@@ -297,7 +353,8 @@ void clGroup::MovePlaceholder(const clPointD& p) {
     clItem* target = ItemAt(p);
     if (target && placeholder && target != placeholder) {
         int move = 1;
-        if (placeholder->HasOwnSize() && Distance(p, target->GetPosition()) > target->GetSize().width / 7) move = 0;
+        if (placeholder->HasOwnSize() && Distance(p, target->GetPosition()) > target->GetSize().width / 7)
+            move = 0;
         const int a = IndexOf(placeholder);
         const int b = IndexOf(target);
         if (target->IsStack() && !placeholder->HasOwnSize()) move = StackMoveRule(p, target, a, b);
@@ -331,7 +388,9 @@ void clGroup::Recentre(const RECT& oldSize) {
     m_window->SetStoredPosition(stored);
 }
 
-void clGroup::SetBatchMode(int batch) { m_batchMode = batch; }
+void clGroup::SetBatchMode(int batch) {
+    m_batchMode = batch;
+}
 
 clItem* clGroup::GetItem(int index) const {
     if (index < 0 || index >= GetItemCount()) return nullptr;
@@ -349,10 +408,13 @@ bool clGroup::IsFrameOn() const {
 }
 
 bool clGroup::IsReflectionOn() const {
-    return m_reflectionFollowsGlobal != 0 ? clSettings::Instance().get_reflection() != 0 : m_showReflection != 0;
+    return m_reflectionFollowsGlobal != 0 ? clSettings::Instance().get_reflection() != 0
+                                          : m_showReflection != 0;
 }
 
-clPaintLock* clGroup::GetPaintLock() const { return m_window ? &m_window->GetPaintLock() : nullptr; }
+clPaintLock* clGroup::GetPaintLock() const {
+    return m_window ? &m_window->GetPaintLock() : nullptr;
+}
 
 const clGroupStyle& clGroup::StyleInUse() const {
     if (m_styleMode == -1) {
@@ -381,7 +443,8 @@ RECT clGroup::WindowOrPictureRect() const {
 
 void clGroup::ApplyFrameToItems() {
     const bool frame = IsFrameOn();
-    for (clItem* item : m_items) item->SetInFrame(frame);
+    for (clItem* item : m_items)
+        item->SetInFrame(frame);
 }
 
 void clGroup::MoveEntry(int a, int b) {
@@ -389,8 +452,10 @@ void clGroup::MoveEntry(int a, int b) {
     if (a < 0 || b < 0 || a >= count || b >= count || a == b) return;
     clItem* moving = m_items[a];
     if (a < b)
-        for (int i = a; i < b; ++i) m_items[i] = m_items[i + 1];
+        for (int i = a; i < b; ++i)
+            m_items[i] = m_items[i + 1];
     else
-        for (int i = a; i > b; --i) m_items[i] = m_items[i - 1];
+        for (int i = a; i > b; --i)
+            m_items[i] = m_items[i - 1];
     m_items[b] = moving;
 }

@@ -18,8 +18,8 @@ class TiXmlElement;
 
 // Where ungrouped files go back to, and how the shell's move behaves.
 struct clUngroupTarget {
-    std::string desktopFolder;  // without trailing backslash
-    std::string filesFolder;    // the program's files folder, which itself is never moved
+    std::string desktopFolder; // without trailing backslash
+    std::string filesFolder;   // the program's files folder, which itself is never moved
     // Extra FOF_ flags for the shell's move; 0 keeps its normal progress, confirmation and error UI.
     unsigned shellFlags = 0;
 };

@@ -10,9 +10,11 @@
 
 namespace {
 
-int N(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+int N(double v) {
+    return static_cast<int>(std::floor(v + 0.5));
+}
 
-}  // namespace
+} // namespace
 
 clCircleMetrics CircleMetrics(int s) {
     const double x = s + 10;
@@ -25,7 +27,9 @@ clCircleMetrics CircleMetrics(int s) {
     return m;
 }
 
-clGroupCircle::clGroupCircle() { RefreshMetrics(); }
+clGroupCircle::clGroupCircle() {
+    RefreshMetrics();
+}
 
 clGroupCircle::~clGroupCircle() {
     // A turn still running (only possible when another thread turns the group) ends before the group goes.
@@ -35,7 +39,9 @@ clGroupCircle::~clGroupCircle() {
     m_scratch.reset();
 }
 
-void clGroupCircle::RefreshMetrics() { m_metrics = CircleMetrics(GetIconSize()); }
+void clGroupCircle::RefreshMetrics() {
+    m_metrics = CircleMetrics(GetIconSize());
+}
 
 const clCircleMetrics& clGroupCircle::Metrics() {
     RefreshMetrics();
@@ -225,7 +231,8 @@ void clGroupCircle::PaintBackground() {
         Gdiplus::Graphics g(m_backgroundCache.GetMemoryDC());
         if (m_styleMode == -1) {
             const bool builtIn = clStyleRenderer::Instance().IsActiveBuiltIn(kStyleKindCircle) != 0;
-            clStyleRenderer::Instance().DrawActiveBackground(g, builtIn ? EllipseRect() : whole, kStyleKindCircle, s);
+            clStyleRenderer::Instance().DrawActiveBackground(g, builtIn ? EllipseRect() : whole,
+                                                             kStyleKindCircle, s);
         } else if (m_ownStyle.builtIn) {
             clStyleRenderer::DrawStyleBackground(g, EllipseRect(), kStyleKindCircle, m_ownStyle);
         } else {
@@ -282,7 +289,8 @@ void clGroupCircle::Paint() {
         if (IsReflectionOn() && StyleInUseHasReflectionClip()) {
             DrawItemsWithReflections(g);
         } else {
-            for (clItem* item : BackToFront()) item->Draw(g);
+            for (clItem* item : BackToFront())
+                item->Draw(g);
         }
         g.Flush(Gdiplus::FlushIntentionSync);
     }

@@ -10,11 +10,11 @@
 
 // The metrics of a circle at icon size S (x = S + 10, N = rounded half up).
 struct clCircleMetrics {
-    int width;           // W = N(x * 100 / 17)
-    int ellipseHeight;   // E_h = floor(x * 25 / 17)
-    int smallestSize;    // s_min = N(x * 14 / 17)
-    int largestSize;     // s_max = N(x * 20 / 17)
-    int magnifiedSize;   // m = N(x * 24 / 17)
+    int width;         // W = N(x * 100 / 17)
+    int ellipseHeight; // E_h = floor(x * 25 / 17)
+    int smallestSize;  // s_min = N(x * 14 / 17)
+    int largestSize;   // s_max = N(x * 20 / 17)
+    int magnifiedSize; // m = N(x * 24 / 17)
 };
 clCircleMetrics CircleMetrics(int iconSize);
 

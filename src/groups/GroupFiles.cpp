@@ -5,11 +5,14 @@
 
 namespace {
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 std::string LastComponent(const std::string& path) {
     std::string trimmed = path;
-    while (trimmed.size() > 1 && (trimmed.back() == '\\' || trimmed.back() == '/')) trimmed.pop_back();
+    while (trimmed.size() > 1 && (trimmed.back() == '\\' || trimmed.back() == '/'))
+        trimmed.pop_back();
     size_t slash = trimmed.find_last_of("\\/");
     return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
 }
@@ -19,7 +22,7 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder + "\\" + name;
 }
 
-}  // namespace
+} // namespace
 
 std::string FreeNameInFolder(const std::string& folder, const std::string& name, bool isFolder) {
     if (!Exists(JoinPath(folder, name))) return name;
@@ -36,7 +39,8 @@ std::string FreeNameInFolder(const std::string& folder, const std::string& name,
     }
 }
 
-bool MoveIntoFolder(const std::string& path, const std::string& folder, unsigned shellFlags, std::string& newPath) {
+bool MoveIntoFolder(const std::string& path, const std::string& folder, unsigned shellFlags,
+                    std::string& newPath) {
     if (path.size() >= MAX_PATH) return false;
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;

@@ -15,7 +15,8 @@ std::string FreeNameInFolder(const std::string& folder, const std::string& name,
 // nothing already in folder is ever replaced. shellFlags are FOF_ flags added to the operation (0 keeps the
 // shell's progress, confirmation and error UI). Paths of 260 characters or more are refused. Returns true
 // when the object arrived; newPath then names it.
-bool MoveIntoFolder(const std::string& path, const std::string& folder, unsigned shellFlags, std::string& newPath);
+bool MoveIntoFolder(const std::string& path, const std::string& folder, unsigned shellFlags,
+                    std::string& newPath);
 
 // The link item's path and source path; false for any other kind.
 bool GetLinkPaths(const clItem* item, std::string& path, std::string& sourcePath);

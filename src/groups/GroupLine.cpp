@@ -9,9 +9,11 @@
 
 namespace {
 
-bool StartsWithInternal(const std::string& name) { return name.compare(0, 8, "Internal") == 0; }
+bool StartsWithInternal(const std::string& name) {
+    return name.compare(0, 8, "Internal") == 0;
+}
 
-}  // namespace
+} // namespace
 
 clLineMetrics LineMetrics(int s) {
     clLineMetrics m;
@@ -36,7 +38,9 @@ clGroupLine::clGroupLine() {
     OnResize(RECT{0, 0, 200, 100});
 }
 
-clGroupLine::~clGroupLine() { m_scratch.reset(); }
+clGroupLine::~clGroupLine() {
+    m_scratch.reset();
+}
 
 void clGroupLine::RefreshMetrics() {
     m_metrics = LineMetrics(GetIconSize());
@@ -55,7 +59,9 @@ int clGroupLine::RowWidth() {
     return width - m_spacing;
 }
 
-RECT clGroupLine::PanelRect() { return LinePanelRect(RowWidth(), m_metrics, m_minimumRowWidth); }
+RECT clGroupLine::PanelRect() {
+    return LinePanelRect(RowWidth(), m_metrics, m_minimumRowWidth);
+}
 
 RECT clGroupLine::GetSize() {
     RefreshMetrics();
@@ -215,7 +221,8 @@ void clGroupLine::Paint() {
         if (IsReflectionOn() && StyleInUseHasReflectionClip()) {
             DrawItemsWithReflections(g);
         } else {
-            for (clItem* item : SortedByWidth(m_items)) item->Draw(g);
+            for (clItem* item : SortedByWidth(m_items))
+                item->Draw(g);
         }
         g.Flush(Gdiplus::FlushIntentionSync);
     }

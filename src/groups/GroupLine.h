@@ -6,9 +6,9 @@
 
 // The metrics of a row at icon size S.
 struct clLineMetrics {
-    int panelHeight;  // H = floor((S + 10) * 15 / 17)
-    int cell;         // C = S + 10
-    int magnified;    // M = floor((S + 10) * 1.7 + 0.5)
+    int panelHeight; // H = floor((S + 10) * 15 / 17)
+    int cell;        // C = S + 10
+    int magnified;   // M = floor((S + 10) * 1.7 + 0.5)
 };
 clLineMetrics LineMetrics(int iconSize);
 // The panel for a row of rowWidth pixels (the minimum row width applies).

@@ -14,7 +14,8 @@ std::wstring WidenAnsi(const std::string& text) {
 void EnsureScratch(std::unique_ptr<Gdiplus::Bitmap>& scratch, int w, int h) {
     if (w < 1) w = 1;
     if (h < 1) h = 1;
-    if (scratch && static_cast<int>(scratch->GetWidth()) == w && static_cast<int>(scratch->GetHeight()) == h) return;
+    if (scratch && static_cast<int>(scratch->GetWidth()) == w && static_cast<int>(scratch->GetHeight()) == h)
+        return;
     scratch.reset(new Gdiplus::Bitmap(w, h, PixelFormat32bppARGB));
 }
 
@@ -39,9 +40,8 @@ void clGroupCaption::Make(const std::string& name, int pictureWidth) {
         Gdiplus::Graphics g(probe.GetMemoryDC());
         Gdiplus::Region region;
         Gdiplus::RectF box(0, 0, 1000, 1000);
-        if (!text.empty() &&
-            g.MeasureCharacterRanges(text.c_str(), static_cast<INT>(text.size()), &font, box, &format, 1, &region) ==
-                Gdiplus::Ok) {
+        if (!text.empty() && g.MeasureCharacterRanges(text.c_str(), static_cast<INT>(text.size()), &font, box,
+                                                      &format, 1, &region) == Gdiplus::Ok) {
             Gdiplus::RectF bounds;
             region.GetBounds(&bounds, &g);
             measured = static_cast<int>(bounds.Width);
@@ -56,13 +56,15 @@ void clGroupCaption::Make(const std::string& name, int pictureWidth) {
         g.SetCompositingMode(Gdiplus::CompositingModeSourceOver);
         Gdiplus::SolidBrush shadow(Gdiplus::Color(254, 0, 0, 0));
         for (int pass = 0; pass < 3; ++pass) {
-            g.DrawString(text.c_str(), static_cast<INT>(text.size()), &font, Gdiplus::PointF(1, 1), &format, &shadow);
+            g.DrawString(text.c_str(), static_cast<INT>(text.size()), &font, Gdiplus::PointF(1, 1), &format,
+                         &shadow);
             g.Flush(Gdiplus::FlushIntentionSync);
             GdiFlush();
             m_picture.Blur();
         }
         Gdiplus::SolidBrush white(Gdiplus::Color(254, 255, 255, 255));
-        g.DrawString(text.c_str(), static_cast<INT>(text.size()), &font, Gdiplus::PointF(0, 0), &format, &white);
+        g.DrawString(text.c_str(), static_cast<INT>(text.size()), &font, Gdiplus::PointF(0, 0), &format,
+                     &white);
         g.Flush(Gdiplus::FlushIntentionSync);
     }
     GdiFlush();

@@ -134,7 +134,8 @@ void clGroupVertical::Paint() {
     ApplyFrameToItems();
     {
         Gdiplus::Graphics g(m_picture.GetMemoryDC());
-        for (clItem* item : SortedByHeight(m_items)) item->Draw(g);
+        for (clItem* item : SortedByHeight(m_items))
+            item->Draw(g);
         g.Flush(Gdiplus::FlushIntentionSync);
     }
     GdiFlush();

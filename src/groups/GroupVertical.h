@@ -5,8 +5,8 @@
 
 // The metrics of a column at icon size S.
 struct clVerticalMetrics {
-    int cell;       // C = S + 10
-    int magnified;  // M = floor((S + 10) * 1.7 + 0.5)
+    int cell;      // C = S + 10
+    int magnified; // M = floor((S + 10) * 1.7 + 0.5)
 };
 clVerticalMetrics VerticalMetrics(int iconSize);
 

@@ -14,7 +14,8 @@ struct GroupCircle : testing::Test {
 
 std::vector<std::string> Captions(clGroup& g) {
     std::vector<std::string> out;
-    for (clItem* item : g.GetItems()) out.push_back(g.FindPlaceholder() == item ? "P" : item->GetCaption());
+    for (clItem* item : g.GetItems())
+        out.push_back(g.FindPlaceholder() == item ? "P" : item->GetCaption());
     return out;
 }
 
@@ -30,7 +31,10 @@ std::vector<clItem*> AppendNamed(clGroup& g, const std::vector<std::string>& nam
 TEST_F(GroupCircle, MetricsFollowTheIconSize) {
     struct Case {
         int s, width, ellipse, smallest, largest, magnified;
-    } cases[] = {{16, 153, 38, 21, 31, 37}, {24, 200, 50, 28, 40, 48}, {32, 247, 61, 35, 49, 59}, {48, 341, 85, 48, 68, 82}};
+    } cases[] = {{16, 153, 38, 21, 31, 37},
+                 {24, 200, 50, 28, 40, 48},
+                 {32, 247, 61, 35, 49, 59},
+                 {48, 341, 85, 48, 68, 82}};
     for (const Case& c : cases) {
         clCircleMetrics m = CircleMetrics(c.s);
         EXPECT_EQ(m.width, c.width) << c.s;
@@ -95,9 +99,10 @@ TEST_F(GroupCircle, PlacesItemsOnTheEllipse) {
         clGroupCircle group;
         std::vector<clItem*> items = AppendNamed(group, {"a", "b", "c", "d", "e", "f"});
         const double sizes[] = {40, 37, 31, 28, 31, 37};
-        for (int i = 0; i < 6; ++i) EXPECT_NEAR(items[i]->GetSize().width, sizes[i], 1e-9) << i;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(items[i]->GetSize().width, sizes[i], 1e-9) << i;
         EXPECT_NEAR(items[3]->GetPosition().x, 100, 1e-9);
-        EXPECT_LT(items[1]->GetPosition().x, 100);  // clockwise on the screen: left first
+        EXPECT_LT(items[1]->GetPosition().x, 100); // clockwise on the screen: left first
         EXPECT_GT(items[5]->GetPosition().x, 100);
     }
     {
@@ -177,7 +182,7 @@ TEST_F(GroupCircle, PlaceholderEntersAStackOnlyAwayFromItsCentre) {
         AppendNamed(group, {"A", "B"});
         group.EnsurePlaceholder();
         group.Relayout();
-        const clPointD s = group.GetItem(0)->GetPosition();  // the front item, 40 wide: 4 pixels
+        const clPointD s = group.GetItem(0)->GetPosition(); // the front item, 40 wide: 4 pixels
         group.MovePlaceholder({s.x + c.dx, s.y});
         const std::vector<std::string> passed = {"P", "S", "A", "B"}, stayed = {"S", "A", "B", "P"};
         EXPECT_EQ(Captions(group), c.passes ? passed : stayed) << c.dx;
@@ -229,13 +234,14 @@ TEST_F(GroupCircle, TheAnimationStepsWhileTheTurnRuns) {
     std::atomic<bool> sawMovement{false};
     std::thread turner([&] { group.OnWheel(120); });
     // Paint as the render thread would while the carousel turns.
-    while (!group.IsRotating()) Sleep(0);
+    while (!group.IsRotating())
+        Sleep(0);
     while (group.IsRotating()) {
         host.lock.Lock();
         group.Paint();
         highestStep = std::max(highestStep.load(), group.GetStep());
         const double x = items[0]->GetPosition().x;
-        if (x > 100.5) sawMovement = true;  // the front item travels to the right (the last place)
+        if (x > 100.5) sawMovement = true; // the front item travels to the right (the last place)
         host.lock.Unlock();
         Sleep(1);
     }
@@ -251,7 +257,8 @@ TEST_F(GroupCircle, ASecondTurnWaitsForTheFirst) {
     clGroupCircle group;
     AppendNamed(group, {"a", "b", "c", "d", "e"});
     std::thread first([&] { group.OnWheel(120); });
-    while (!group.IsRotating()) Sleep(0);
+    while (!group.IsRotating())
+        Sleep(0);
     group.OnWheel(120);
     first.join();
     EXPECT_EQ(Captions(group), (std::vector<std::string>{"c", "d", "e", "a", "b"}));
@@ -268,7 +275,7 @@ TEST_F(GroupCircle, TheListTurnsUnderThePaintLock) {
         group.OnWheel(-120);
         done = true;
     });
-    Sleep(300);  // well past the 150 ms animation
+    Sleep(300); // well past the 150 ms animation
     EXPECT_FALSE(done);
     EXPECT_EQ(Captions(group), (std::vector<std::string>{"a", "b", "c"}));
     host.lock.Unlock();
@@ -285,4 +292,4 @@ TEST_F(GroupCircle, LayoutConstants) {
     EXPECT_DOUBLE_EQ(group.GetMagnifiedCellSize().width, 48);
 }
 
-}  // namespace
+} // namespace

@@ -9,8 +9,12 @@
 
 namespace {
 
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
+int Width(const RECT& r) {
+    return r.right - r.left;
+}
+int Height(const RECT& r) {
+    return r.bottom - r.top;
+}
 
 struct GroupGeometry : testing::Test {
     clSettingsScope settings;
@@ -82,7 +86,7 @@ TEST_F(GroupGeometry, AppendingAndRemovingKeepTheGroupCentred) {
 
     group.AppendItem(new clTestItem("fourth"));
     EXPECT_EQ(Width(group.GetSize()), 209);
-    EXPECT_EQ(host.stored.x, 481);  // 39 / 2 truncated
+    EXPECT_EQ(host.stored.x, 481); // 39 / 2 truncated
     EXPECT_EQ(host.stored.y, 300);
 
     // Removal stops and restarts the render thread itself and moves the group back.
@@ -138,7 +142,7 @@ TEST_F(GroupGeometry, MagnifiedSizesAreAlwaysEven) {
             line.Layout(&p);
             for (clItem* item : rowItems) {
                 const double w = item->GetSize().width;
-                if (w == s + 10) continue;  // untouched
+                if (w == s + 10) continue; // untouched
                 EXPECT_EQ(std::fmod(w, 2.0), 0.0) << "S " << s << " x " << x << " w " << w;
                 EXPECT_EQ(w, item->GetSize().height);
             }
@@ -164,7 +168,8 @@ TEST_F(GroupGeometry, DelimiterLeavesAGapOfHalfTheIconSize) {
         line.AppendItem(new clDelimiterItem());
         clItem* b = new clTestItem("b");
         line.AppendItem(b);
-        const double gap = (b->GetPosition().x - b->GetSize().width / 2) - (a->GetPosition().x + a->GetSize().width / 2);
+        const double gap =
+            (b->GetPosition().x - b->GetSize().width / 2) - (a->GetPosition().x + a->GetSize().width / 2);
         EXPECT_DOUBLE_EQ(gap, s / 2 + 10) << s;
         EXPECT_EQ(line.RowWidth(), 2 * (s + 10) + s / 2 + 10);
 
@@ -259,4 +264,4 @@ TEST_F(GroupGeometry, LayoutConstantsOfTheKinds) {
     EXPECT_EQ(column.GetPicture().GetHeight(), 117);
 }
 
-}  // namespace
+} // namespace

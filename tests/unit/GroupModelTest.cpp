@@ -86,10 +86,12 @@ TEST_F(GroupModel, FrameChoiceReachesEveryItemWhenPainted) {
     std::vector<clItem*> items = AppendItems(group, 2);
     settings.Frame(1);
     group.Paint();
-    for (clItem* item : items) EXPECT_TRUE(item->IsInFrame());
+    for (clItem* item : items)
+        EXPECT_TRUE(item->IsInFrame());
     group.SetFrameMode(0);
     group.Paint();
-    for (clItem* item : items) EXPECT_FALSE(item->IsInFrame());
+    for (clItem* item : items)
+        EXPECT_FALSE(item->IsInFrame());
 }
 
 TEST_F(GroupModel, AppendAdoptsAndRemoveDeletes) {
@@ -190,7 +192,7 @@ TEST_F(GroupModel, EnsuringAPlaceholderRecentresAWideGroup) {
     AppendItems(group, 4);
     host.stored = POINT{100, 100};
     group.EnsurePlaceholder();
-    EXPECT_EQ(host.stored.x, 100 - 19);  // 209 -> 248
+    EXPECT_EQ(host.stored.x, 100 - 19); // 209 -> 248
     group.RemovePlaceholders();
     EXPECT_EQ(host.stored.x, 100);
 }
@@ -199,12 +201,13 @@ TEST_F(GroupModel, EnsuringAPlaceholderRecentresAWideGroup) {
 
 std::vector<std::string> Captions(clGroup& g) {
     std::vector<std::string> out;
-    for (clItem* item : g.GetItems()) out.push_back(g.FindPlaceholder() == item ? "P" : item->GetCaption());
+    for (clItem* item : g.GetItems())
+        out.push_back(g.FindPlaceholder() == item ? "P" : item->GetCaption());
     return out;
 }
 
 TEST_F(GroupModel, PlaceholderMovesOverOrdinaryItems) {
-    AppendItems(group, 4);  // "item 0" ... "item 3"
+    AppendItems(group, 4); // "item 0" ... "item 3"
     group.EnsurePlaceholder();
     group.Relayout();
     const double x1 = group.GetItem(1)->GetPosition().x, y = group.GetItem(1)->GetPosition().y;
@@ -223,13 +226,13 @@ TEST_F(GroupModel, PlaceholderMovesOverOrdinaryItems) {
 
 TEST_F(GroupModel, PlaceholderPassesAStackOnlyAfterItsCentre) {
     struct Case {
-        int placeholderAt;  // index of the placeholder among [A, S, B] before the move
-        double dx;          // pointer offset from the stack's centre
+        int placeholderAt; // index of the placeholder among [A, S, B] before the move
+        double dx;         // pointer offset from the stack's centre
         std::vector<std::string> expected;
     } cases[] = {
-        {3, +4, {"A", "S", "B", "P"}},  // coming from the right, still right of the centre: a drop goes in
-        {3, -4, {"A", "P", "S", "B"}},  // crossed the centre: passes
-        {0, -4, {"P", "A", "S", "B"}},  // coming from the left, not yet across
+        {3, +4, {"A", "S", "B", "P"}}, // coming from the right, still right of the centre: a drop goes in
+        {3, -4, {"A", "P", "S", "B"}}, // crossed the centre: passes
+        {0, -4, {"P", "A", "S", "B"}}, // coming from the left, not yet across
         {0, +4, {"A", "S", "P", "B"}},
     };
     for (const Case& c : cases) {
@@ -296,7 +299,8 @@ TEST_F(GroupModel, RecycleBinsAreRefreshed) {
 
 TEST_F(GroupModel, StylesLoadTheirBackgroundImage) {
     TempDir dir;
-    const std::string folder = MakeStyleFolder(dir.File("styles"), "line", "Sky", "[background]\r\nimage=bg.png\r\n");
+    const std::string folder =
+        MakeStyleFolder(dir.File("styles"), "line", "Sky", "[background]\r\nimage=bg.png\r\n");
     ASSERT_TRUE(WriteSolidPng(folder + "bg.png", 30, 20, 0xFF336699));
 
     group.Paint();
@@ -346,7 +350,8 @@ TEST_F(FileReturn, FreeNamesCountUpBeforeTheExtension) {
     } cases[] = {{"report.txt", false, "report (3).txt"}, {"other.txt", false, "other.txt"},
                  {"notes", false, "notes (2)"},           {".profile", false, ".profile (2)"},
                  {"old.stuff", true, "old.stuff (2)"},    {"REPORT.TXT", false, "REPORT (3).TXT"}};
-    for (const Case& c : cases) EXPECT_EQ(FreeNameInFolder(desktop, c.name, c.folder), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(FreeNameInFolder(desktop, c.name, c.folder), c.expected) << c.name;
 }
 
 TEST_F(FileReturn, MovingBackNeverReplacesADesktopFile) {
@@ -395,4 +400,4 @@ TEST_F(FileReturn, MissingAndOverlongPathsAreNotMoved) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -22,7 +22,7 @@ std::string PicturesFolder() {
     const char* build = std::getenv("TESSALY_BUILD");
     if (build && *build) {
         root = build;
-        if (root[0] == '/') {  // a Unix path: Wine shows it on drive Z:
+        if (root[0] == '/') { // a Unix path: Wine shows it on drive Z:
             root = "Z:" + root;
             for (char& c : root)
                 if (c == '/') c = '\\';
@@ -61,7 +61,8 @@ struct ActiveStyles {
             clStyleLibrary::Instance().ApplyStyle(kind, clSettings::Instance().GetGroupStyleName(kind));
     }
     ~ActiveStyles() {
-        for (int kind = 0; kind < kStyleKindCount; ++kind) clStyleRenderer::Instance().SetActiveStyle(kind, saved[kind]);
+        for (int kind = 0; kind < kStyleKindCount; ++kind)
+            clStyleRenderer::Instance().SetActiveStyle(kind, saved[kind]);
     }
 };
 
@@ -71,9 +72,10 @@ struct GroupPictures : testing::Test {
     std::vector<std::unique_ptr<Gdiplus::Bitmap>> icons;
     GroupPictures() {
         const Gdiplus::Color hues[] = {Gdiplus::Color(255, 40, 110, 220), Gdiplus::Color(255, 220, 70, 50),
-                                       Gdiplus::Color(255, 60, 170, 80), Gdiplus::Color(255, 230, 170, 30),
+                                       Gdiplus::Color(255, 60, 170, 80),  Gdiplus::Color(255, 230, 170, 30),
                                        Gdiplus::Color(255, 150, 70, 200), Gdiplus::Color(255, 30, 160, 170)};
-        for (const Gdiplus::Color& hue : hues) icons.push_back(MakeIcon(hue));
+        for (const Gdiplus::Color& hue : hues)
+            icons.push_back(MakeIcon(hue));
     }
 
     void Fill(clGroup& group, int count, int delimiterAt = -1) {
@@ -288,8 +290,8 @@ TEST_F(GroupBackground, LinePanelOrWholeWindowByStyle) {
     clGroupLine group;
     AppendItems(group, 4);
     group.SetName("Named");
-    group.OnResize(RECT{0, 0, 1, 1});  // as the window does when the render thread resizes it
-    const RECT panel = group.PanelRect();  // (14, 43, 194, 73)
+    group.OnResize(RECT{0, 0, 1, 1});     // as the window does when the render thread resizes it
+    const RECT panel = group.PanelRect(); // (14, 43, 194, 73)
 
     clStyleRenderer::Instance().SetActiveStyle(kStyleKindLine, BuiltIn(kStyleKindLine, "Circle Stand"));
     RECT r = group.BackgroundRect();
@@ -333,7 +335,8 @@ TEST_F(GroupBackground, BuiltInGlobalStylesDrawNoReflections) {
             settings.Reflection(reflection);
             groups[reflection].reset(kind == kStyleKindLine ? static_cast<clGroup*>(new clGroupLine())
                                                             : static_cast<clGroup*>(new clGroupCircle()));
-            for (int i = 0; i < 3; ++i) groups[reflection]->AppendItem(new clTestItem("i", icon.get()));
+            for (int i = 0; i < 3; ++i)
+                groups[reflection]->AppendItem(new clTestItem("i", icon.get()));
             groups[reflection]->OnResize(RECT{0, 0, 1, 1});
             groups[reflection]->Paint();
             pictures[reflection] = &groups[reflection]->GetPicture();
@@ -346,4 +349,4 @@ TEST_F(GroupBackground, BuiltInGlobalStylesDrawNoReflections) {
     }
 }
 
-}  // namespace
+} // namespace

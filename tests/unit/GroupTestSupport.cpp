@@ -10,7 +10,9 @@ clTestItem::~clTestItem() {
     if (deleted) *deleted = true;
 }
 
-clItem* clTestItem::Clone() const { return new clTestItem(GetCaption(), m_picture); }
+clItem* clTestItem::Clone() const {
+    return new clTestItem(GetCaption(), m_picture);
+}
 
 void clTestItem::DrawAt(Gdiplus::Graphics& g, const clPointD& c) {
     if (m_picture)
@@ -19,10 +21,13 @@ void clTestItem::DrawAt(Gdiplus::Graphics& g, const clPointD& c) {
         needsRedraw = 0;
 }
 
-void clTestItem::Draw(Gdiplus::Graphics& g) { DrawAt(g, GetPosition()); }
+void clTestItem::Draw(Gdiplus::Graphics& g) {
+    DrawAt(g, GetPosition());
+}
 
 clSettingsScope::clSettingsScope()
-    : m_iconSize(clSettings::Instance().GetItemIconSize()), m_frame(clSettings::Instance().get_icon_in_frame()),
+    : m_iconSize(clSettings::Instance().GetItemIconSize()),
+      m_frame(clSettings::Instance().get_icon_in_frame()),
       m_reflection(clSettings::Instance().get_reflection()) {
     clSettings::Instance().SetItemIconSize(24);
 }
