@@ -7,7 +7,12 @@ start_xvfb() {
     Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 1 50); do
-      if [ -e "/tmp/.X11-unix/X$n" ]; then export DISPLAY=":$n"; return 0; fi
+      if [ -e "/tmp/.X11-unix/X$n" ]; then
+        export DISPLAY=":$n"
+        # A calm desktop colour instead of black, so screenshots show the groups as a user sees them.
+        command -v xsetroot >/dev/null && xsetroot -solid '#3b6e8f' 2>/dev/null || true
+        return 0
+      fi
       sleep 0.1
     done
     kill "$XVFB_PID" 2>/dev/null || true

@@ -92,7 +92,17 @@ void clGroupWindow::StopRendering() {
     m_renderRunning = 0;
     SignalRender();  // wake the thread if it sleeps
     if (m_renderThread) {
-        WaitForSingleObject(m_renderThread, 3000);
+        // The render thread may be inside a call that sends to this (the window's) thread, such as the
+        // layered update moving the window: serve sent messages while waiting, or both would stall.
+        const DWORD deadline = GetTickCount() + 3000;
+        for (;;) {
+            DWORD now = GetTickCount();
+            DWORD left = static_cast<int>(deadline - now) > 0 ? deadline - now : 0;
+            DWORD r = MsgWaitForMultipleObjects(1, &m_renderThread, FALSE, left, QS_SENDMESSAGE);
+            if (r != WAIT_OBJECT_0 + 1) break;
+            MSG msg;
+            PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        }
         CloseHandle(m_renderThread);
         m_renderThread = nullptr;
     }

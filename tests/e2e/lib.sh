@@ -134,6 +134,34 @@ tray_exit() {
 tessaly_stop() {
   if tessaly_running; then
     tray_exit y || true
-    wait_until 10 '! tessaly_running' || { for p in $(tessaly_pids); do kill -9 "$p"; done; fail "Tessaly did not end after Exit"; }
+    # Without a window manager Wine waits about 2 s per window it unmaps, so an exit takes a while here.
+    wait_until 40 '! tessaly_running' || { for p in $(tessaly_pids); do kill -9 "$p"; done; fail "Tessaly did not end after Exit"; }
   fi
+}
+
+STORE="$WORK/groups/groups.txt"
+store_groups() { python3 "$E2E_DIR/store.py" "$STORE" groups 2>/dev/null || true; }
+store_count() { store_groups | grep -c . || true; }
+
+# Visible group windows as "id x y w h", in stacking order (menus and dialogs have other sizes or names).
+group_windows() {
+  local w
+  for w in $(tessaly_windows); do
+    [ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ] || continue
+    xdotool getwindowgeometry --shell "$w" | awk -F= -v id="$w" '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print id, x, y, w, h}'
+  done
+}
+
+# Drags with the left button from one screen point to another, in small steps as a hand would.
+drag() { # x1 y1 x2 y2 [modifier key]
+  local i steps=8
+  xdotool mousemove "$1" "$2"; sleep 0.2
+  [ -n "${5:-}" ] && xdotool keydown "$5"
+  xdotool mousedown 1; sleep 0.1
+  for i in $(seq 1 $steps); do
+    xdotool mousemove $(( $1 + ($3 - $1) * i / steps )) $(( $2 + ($4 - $2) * i / steps )); sleep 0.05
+  done
+  sleep 0.1; xdotool mouseup 1
+  [ -n "${5:-}" ] && xdotool keyup "$5"
+  sleep 0.1
 }

@@ -83,7 +83,7 @@ tessaly_running || fail "No ended the program"
 
 note "Exit answered Yes writes settings.ini and ends"
 SHOT_PREFIX=exit_yes tray_exit y
-wait_until 10 '! tessaly_running' || fail "Yes did not end the program"
+wait_until 40 '! tessaly_running' || fail "Yes did not end the program"
 [ -f "$WORK/settings.ini" ] || fail "Yes did not write settings.ini"
 
 note "german selected in settings.ini shows the German texts"
