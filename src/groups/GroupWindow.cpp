@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "groups/GroupMenu.h"
 #include "items/Drawing.h"
+#include "items/LinkItem.h"
 #include "items/PlainItems.h"
 #include "items/RenderSignal.h"
 
@@ -127,12 +128,14 @@ void clGroupWindow::RenderLoop() {
         } else if (m_renderRunning) {
             // Nothing to paint: sleep until something changes. The limit only guards against a change
             // that forgot to signal.
-            WaitForRender(seen, 500);
+            WaitForRender(seen, 500); ++g_benchWakes;
         }
     }
 }
 
+long g_benchCycles = 0, g_benchWakes = 0;
 void clGroupWindow::RenderCycle() {
+    ++g_benchCycles;
     if (!m_renderRunning) return;
     RECT size = m_group->GetSize();
     const int w = size.right - size.left, h = size.bottom - size.top;
@@ -233,7 +236,7 @@ void clGroupWindow::OnRelease(POINT p) {
 void clGroupWindow::Launch(clItem* item) {
     if (!item) return;
     // Link items open their target through the shell; stacks open their fly-out.
-    if (!item->IsStack() && clSettings::Instance().get_blink_item_on_start()) item->StartBlink();
+    if (auto* link = dynamic_cast<clLinkItem*>(item)) LaunchLinkItem(*link);
 }
 
 void clGroupWindow::OnLeaveTimer() {

@@ -1,16 +1,59 @@
-// Which item class stands behind each stored record. Link and stack items are not part of the program
-// yet: their records are read and written, but make no item until their classes arrive here.
+// Which item class stands behind each stored record. Stack items are not part of the program yet: their
+// records are read and written, but make no item until their class arrives here.
 #include "groups/ItemRecords.h"
+#include "items/LinkItem.h"
 #include "items/PlainItems.h"
+
+namespace {
+
+clLinkItem* CreateLinkFromRecord(const clLinkRecord& link) {
+    clLinkItem* item = nullptr;
+    switch (link.targetKind) {
+    case clLinkRecord::kSpecialFolder:
+        item = CreateSpecialFolderItem(link.specialFolder);
+        break;
+    case clLinkRecord::kIdList:
+        item = CreateIdListItem(link.idList); // the recycle bin's list gives a recycle bin item
+        break;
+    default:
+        item = CreateLinkItem(link.path);
+        break;
+    }
+    if (!item) return nullptr;
+    if (!link.sourcePath.empty()) item->SetSourcePath(link.sourcePath);
+    if (!link.caption.empty()) item->SetCaption(link.caption);
+    if (link.hasIconSource && !link.iconPath.empty()) {
+        clIconSource source;
+        source.source = link.iconPath;
+        source.iconIndex = link.iconIndex;
+        item->SetIconSource(source);
+    }
+    return item;
+}
+
+clLinkRecord DescribeLink(const clLinkItem& item) {
+    clLinkRecord link;
+    link.path = item.GetPath();
+    link.sourcePath = item.GetSourcePath();
+    link.caption = item.GetCaption();
+    link.targetKind = item.GetTargetKind();
+    link.specialFolder = item.GetSpecialFolder();
+    link.idList = item.GetIdList();
+    const clIconSource source = item.GetIconSource();
+    link.hasIconSource = !source.IsEmpty();
+    link.iconPath = source.source;
+    link.iconIndex = source.iconIndex;
+    return link;
+}
+
+} // namespace
 
 clItem* CreateItemFromRecord(const clItemRecord& record) {
     switch (record.kind) {
     case clItemRecord::kDelimiter:
         return new clDelimiterItem();
     case clItemRecord::kLink:
-        // Made from the special folder, the identifier list (the recycle bin's gives a recycle bin item) or
-        // the path; then source path and caption when stored, and the icon source when its path is not empty.
-        return nullptr;
+        return CreateLinkFromRecord(record.link);
     case clItemRecord::kStack:
         // Caption and show mode, then one link item per member.
         return nullptr;
@@ -23,7 +66,10 @@ clItem* CreateItemFromRecord(const clItemRecord& record) {
 
 clItemRecord DescribeItem(const clItem& item) {
     clItemRecord record;
-    if (dynamic_cast<const clDelimiterItem*>(&item))
+    if (const auto* link = dynamic_cast<const clLinkItem*>(&item)) {
+        record.kind = clItemRecord::kLink;
+        record.link = DescribeLink(*link);
+    } else if (dynamic_cast<const clDelimiterItem*>(&item))
         record.kind = clItemRecord::kDelimiter;
     else
         record.kind = clItemRecord::kBare;
