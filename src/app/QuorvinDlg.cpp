@@ -11,6 +11,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace {
 
 bool g_showDesktopMode = false;
@@ -383,7 +385,12 @@ void CQuorvinDlg::OnTimer(UINT_PTR id) {
         break;
     case TIMER_HOUSEKEEPING: {
         const bool removed = RemoveDeletedGroups(m_settings->get_remove_item_from_source() != 0);
-        for (clGroupWindow* window : GetGroupList()) PostMessageA(window->GetSafeHwnd(), WM_GROUP_REFRESH_BINS, 0, 0);
+        // Only recycle bin items act on the refresh; an idle program should not wake every group for it.
+        for (clGroupWindow* window : GetGroupList()) {
+            const std::vector<clItem*> items = window->GetGroup()->GetItems();
+            if (std::any_of(items.begin(), items.end(), [](clItem* item) { return item->IsRecycleBin(); }))
+                PostMessageA(window->GetSafeHwnd(), WM_GROUP_REFRESH_BINS, 0, 0);
+        }
         if (removed || AnyGroupNeedsSave()) SaveAll();
         break;
     }

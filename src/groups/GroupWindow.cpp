@@ -128,14 +128,12 @@ void clGroupWindow::RenderLoop() {
         } else if (m_renderRunning) {
             // Nothing to paint: sleep until something changes. The limit only guards against a change
             // that forgot to signal.
-            WaitForRender(seen, 500); ++g_benchWakes;
+            WaitForRender(seen, 1000);
         }
     }
 }
 
-long g_benchCycles = 0, g_benchWakes = 0;
 void clGroupWindow::RenderCycle() {
-    ++g_benchCycles;
     if (!m_renderRunning) return;
     RECT size = m_group->GetSize();
     const int w = size.right - size.left, h = size.bottom - size.top;

@@ -21,7 +21,14 @@ fi
 fail() { echo "FAIL: $*" >&2; import -window root "$SHOTS/failure_$(basename "$0" .sh).png" 2>/dev/null || true; exit 1; }
 note() { echo "-- $*"; }
 
-tessaly_pids() { pgrep -f 'Tessaly\.exe' || true; }
+# Tessaly processes of this Wine prefix only (other builds may run their own at the same time).
+tessaly_pids() {
+  local p
+  for p in $(pgrep -f 'Tessaly\.exe' || true); do
+    { tr '\0' '\n' < "/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$p"
+  done
+  return 0
+}
 tessaly_running() { [ -n "$(tessaly_pids)" ]; }
 
 # Ends any Tessaly left over and empties the work folder, so every test starts as a first start.
