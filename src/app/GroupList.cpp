@@ -7,6 +7,7 @@
 #include "groups/GroupStore.h"
 #include "groups/GroupVertical.h"
 #include "groups/GroupWindow.h"
+#include "items/LinkItem.h"
 #include "items/PlainItems.h"
 #include "styles/StyleRenderer.h"
 
@@ -120,14 +121,17 @@ void WriteDefaultGroupStore(const std::string& storePath, HWND desktopOwner) {
     clGroupWindow* window = CreateGroupWindow("group_line", desktopOwner);
     if (!window) return;
     clGroup* group = window->GetGroup();
-    // Shell folder items join once link items exist; the delimiter keeps the default group's shape.
-    group->AppendItem(new clDelimiterItem());
+    for (clItem* item : {static_cast<clItem*>(CreateSpecialFolderItem(CSIDL_DRIVES)),
+                         static_cast<clItem*>(CreateSpecialFolderItem(CSIDL_CONTROLS)),
+                         static_cast<clItem*>(new clDelimiterItem()),
+                         static_cast<clItem*>(CreateSpecialFolderItem(CSIDL_INTERNET))})
+        if (item) group->AppendItem(item);
     RECT size = group->GetSize();
     RECT work = WorkArea();
-    RECT r;
-    GetWindowRect(window->GetSafeHwnd(), &r);
+    // The stored position, not the window's: appending recentred the group before any repaint moved it.
+    const POINT at = window->GetStoredPosition();
     const int h = size.bottom - size.top;
-    window->SetPosition({r.left, work.bottom - h, r.left + (size.right - size.left), work.bottom}, false);
+    window->SetPosition({at.x, work.bottom - h, at.x + (size.right - size.left), work.bottom}, false);
     GetGroupList().push_back(window);
     SaveGroups(storePath);
     GetGroupList().clear();

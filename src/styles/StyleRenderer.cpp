@@ -102,7 +102,8 @@ std::unique_ptr<Gdiplus::Image> LoadStyleImage(const std::string& path) {
     if (length <= 0) return nullptr;
     std::wstring wide(length, L'\0');
     MultiByteToWideChar(CP_THREAD_ACP, 0, path.c_str(), -1, &wide[0], length);
-    std::unique_ptr<Gdiplus::Image> image(new Gdiplus::Image(wide.c_str()));
+    // A bitmap, so that nine-slice pieces can be cut out of it pixel for pixel.
+    std::unique_ptr<Gdiplus::Image> image(new Gdiplus::Bitmap(wide.c_str()));
     if (image->GetWidth() == 0 && image->GetHeight() == 0) return nullptr;
     return image;
 }
@@ -190,9 +191,28 @@ void clStyleRenderer::DrawImageBackground(Gdiplus::Graphics& g, const RECT& rect
     const RECT frame = StyleFrameRect(rect, style, iconSize);
     const auto pieces = NineSlicePieces(frame, style, static_cast<int>(image->GetWidth()),
                                         static_cast<int>(image->GetHeight()));
+    // Stretched pieces are scaled from an exact copy of their pixels with mirrored edges: scaling a part
+    // of a larger picture lets the neighbouring pixels (or nothing) bleed in and leaves seams.
+    Gdiplus::ImageAttributes edges;
+    edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+    // Pixel centres at half offsets keep abutting pieces from leaving a see-through column between them.
+    const Gdiplus::PixelOffsetMode oldOffset = g.GetPixelOffsetMode();
+    g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
     for (const clSlicePiece& p : pieces) {
         const Gdiplus::Rect dest(p.dest.left, p.dest.top, p.dest.right - p.dest.left,
                                  p.dest.bottom - p.dest.top);
-        g.DrawImage(image, dest, p.srcX, p.srcY, p.srcWidth, p.srcHeight, Gdiplus::UnitPixel);
+        if (dest.Width == p.srcWidth && dest.Height == p.srcHeight) {
+            g.DrawImage(image, dest, p.srcX, p.srcY, p.srcWidth, p.srcHeight, Gdiplus::UnitPixel);
+            continue;
+        }
+        if (p.srcWidth <= 0 || p.srcHeight <= 0 || dest.Width <= 0 || dest.Height <= 0) continue;
+        auto* bitmap = dynamic_cast<Gdiplus::Bitmap*>(image);
+        std::unique_ptr<Gdiplus::Bitmap> piece(
+            bitmap ? bitmap->Clone(p.srcX, p.srcY, p.srcWidth, p.srcHeight, PixelFormat32bppARGB) : nullptr);
+        if (piece && piece->GetLastStatus() == Gdiplus::Ok)
+            g.DrawImage(piece.get(), dest, 0, 0, p.srcWidth, p.srcHeight, Gdiplus::UnitPixel, &edges);
+        else
+            g.DrawImage(image, dest, p.srcX, p.srcY, p.srcWidth, p.srcHeight, Gdiplus::UnitPixel);
     }
+    g.SetPixelOffsetMode(oldOffset);
 }
