@@ -53,13 +53,17 @@ clGroupWindow::~clGroupWindow() {
     StopRendering();
     delete m_group;
     m_group = nullptr;
+    m_dropTarget.Revoke();
     if (m_hWnd) DestroyWindow();
 }
 
 bool clGroupWindow::Create(HWND parent) {
     DWORD ex = WS_EX_LAYERED | WS_EX_TOOLWINDOW;
     if (IsWindows7OrLater() && IsShowDesktopMode()) ex |= WS_EX_TOPMOST;
-    return CreateEx(ex, kClassName, "", WS_POPUP, 0, 0, 200, 100, parent);
+    if (!CreateEx(ex, kClassName, "", WS_POPUP, 0, 0, 200, 100, parent)) return false;
+    CGroupDropTarget::InitializeOnce();
+    m_dropTarget.Register(m_hWnd);
+    return true;
 }
 
 void clGroupWindow::SetGroup(clGroup* group) {

@@ -3,11 +3,13 @@
 #pragma once
 #include "framework/Wnd.h"
 #include "groups/Group.h"
+#include "groups/GroupDropTarget.h"
 #include "groups/GroupHost.h"
 
 #include <windows.h>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 enum : UINT {
     WM_GROUP_REFRESH_BINS = 0x0BD0,  // housekeeping: let recycle bin items check their state
@@ -33,6 +35,8 @@ public:
     HWND GetHandle() const override { return m_hWnd; }
 
     void Launch(clItem* item);
+    // Turns dropped shell objects into items at point (window coordinates; null: where the cursor is).
+    void DropObjects(const std::vector<clIdList>& lists, const POINT* point);
 
     // Flags the group list and the drag controller read and reset.
     std::atomic<int32_t> deleteRequested{0};
@@ -69,6 +73,7 @@ private:
     std::atomic<int32_t> m_renderRunning{0};
     HANDLE m_renderThread = nullptr;
     clPaintLock m_paintLock;
+    CGroupDropTarget m_dropTarget;
 };
 
 // The click rule: a release within 7 pixels of the press on both axes and under 400 ms is a click.

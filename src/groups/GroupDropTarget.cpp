@@ -1,0 +1,360 @@
+#include "groups/GroupDropTarget.h"
+#include "app/Settings.h"
+#include "groups/Group.h"
+#include "groups/GroupFiles.h"
+#include "groups/GroupWindow.h"
+#include "items/Item.h"
+#include "items/LinkItem.h"
+
+#include <gdiplus.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+bool g_initialized = false;
+CLIPFORMAT g_format = 0;
+std::string g_controlPanelKey;
+
+FORMATETC ShellIdListFormatEtc() {
+    FORMATETC f = {};
+    f.cfFormat = ShellIdListFormat();
+    f.ptd = nullptr;
+    f.dwAspect = DVASPECT_CONTENT;
+    f.lindex = -1;
+    f.tymed = TYMED_HGLOBAL;
+    return f;
+}
+
+bool OffersShellIdList(IDataObject* data) {
+    if (!data) return false;
+    FORMATETC f = ShellIdListFormatEtc();
+    return data->QueryGetData(&f) == S_OK;
+}
+
+UINT ReadUint(const unsigned char* p) {
+    UINT v;
+    std::memcpy(&v, p, sizeof(v));
+    return v;
+}
+
+// The well-formed list at offset, copied out so its items are aligned whatever the offset was.
+bool ReadListAt(const unsigned char* bytes, size_t size, UINT offset, clIdList& list) {
+    if (offset >= size) return false;
+    const int end = FindIdListTerminator(bytes + offset, size - offset);
+    if (end < 0) return false;
+    std::vector<unsigned char> copy(bytes + offset, bytes + offset + end + 2);
+    list = clIdList(reinterpret_cast<LPCITEMIDLIST>(copy.data()));
+    return true;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::wstring ToWide(const std::string& text) {
+    const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    if (n <= 0) return std::wstring();
+    std::wstring wide(n, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], n);
+    wide.resize(n - 1);
+    return wide;
+}
+
+std::string ToAnsi(const wchar_t* text) {
+    const int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return std::string();
+    std::string ansi(n, '\0');
+    WideCharToMultiByte(CP_ACP, 0, text, -1, &ansi[0], n, nullptr, nullptr);
+    ansi.resize(n - 1);
+    return ansi;
+}
+
+std::wstring ParsingName(IShellFolder* parent, LPCITEMIDLIST child, SHGDNF flags) {
+    STRRET sr = {};
+    if (FAILED(parent->GetDisplayNameOf(child, flags, &sr))) return std::wstring();
+    wchar_t* text = nullptr;
+    if (FAILED(StrRetToStrW(&sr, child, &text)) || !text) return std::wstring();
+    std::wstring result = text;
+    CoTaskMemFree(text);
+    return result;
+}
+
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string CommonDesktopFolder() {
+    char path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_COMMON_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, path)))
+        return std::string();
+    return path;
+}
+
+clItem* MakeDroppedItem(const std::string& path, const clIdList& list) {
+    if (!path.empty() && IsDroppedImageFile(path)) return CreateLinkItem(path);
+    // A moved file whose new place the shell cannot name still has its path.
+    if (list.IsEmpty() && !path.empty()) return CreateLinkItem(path);
+    return CreateIdListItem(list);
+}
+
+} // namespace
+
+CLIPFORMAT ShellIdListFormat() {
+    if (!g_format) g_format = static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Shell IDList Array"));
+    return g_format;
+}
+
+std::string ControlPanelKey() {
+    return g_controlPanelKey;
+}
+
+void CGroupDropTarget::InitializeOnce() {
+    if (g_initialized) return;
+    ShellIdListFormat();
+    if (IsWindows7OrLater()) {
+        clIdList controls;
+        controls.FromSpecialFolder(CSIDL_CONTROLS);
+        g_controlPanelKey = controls.ToHex();
+    }
+    g_initialized = true;
+}
+
+DWORD CGroupDropTarget::OnDragEnter(IDataObject*, DWORD, POINT) {
+    return DROPEFFECT_COPY;
+}
+
+DWORD CGroupDropTarget::OnDragOver(IDataObject* data, DWORD, POINT) {
+    if (!OffersShellIdList(data)) return DROPEFFECT_NONE;
+    SendMessageA(GetWindow(), WM_GROUP_DRAG_OVER, 0, 0);
+    return DROPEFFECT_COPY;
+}
+
+void CGroupDropTarget::OnDragLeave() {}
+
+bool CGroupDropTarget::OnDrop(IDataObject* data, DWORD, POINT pt) {
+    if (!OffersShellIdList(data)) return false;
+    FORMATETC f = ShellIdListFormatEtc();
+    STGMEDIUM medium = {};
+    if (data->GetData(&f, &medium) != S_OK) return false;
+    std::vector<clIdList> lists;
+    bool read = false;
+    if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal) {
+        if (const void* bytes = GlobalLock(medium.hGlobal)) {
+            read = ParseShellIdListArray(bytes, GlobalSize(medium.hGlobal), lists);
+            GlobalUnlock(medium.hGlobal);
+        }
+    }
+    ReleaseStgMedium(&medium);
+    if (!read) return false;
+
+    const HWND hwnd = GetWindow();
+    // The window object is what the framework keeps with its handle.
+    auto* window =
+        dynamic_cast<clGroupWindow*>(reinterpret_cast<CWnd*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)));
+    if (window) window->DropObjects(lists, &pt);
+
+    // Dropping from the Control Panel leaves its window in a drag mode that Escape ends.
+    if (NeedsEscapeAfterDrop(lists.size(), IsWindows7OrLater(), g_controlPanelKey,
+                             lists.empty() ? std::string() : lists[0].ToHex())) {
+        const HWND previous = SetFocus(hwnd);
+        const BYTE scan = LOBYTE(VkKeyScanA(VK_ESCAPE));
+        keybd_event(VK_ESCAPE, scan, 0, 0);
+        keybd_event(VK_ESCAPE, scan, KEYEVENTF_KEYUP, 0);
+        SetFocus(previous);
+    }
+    return true;
+}
+
+bool ParseShellIdListArray(const void* data, size_t size, std::vector<clIdList>& lists) {
+    lists.clear();
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    if (!bytes || size < sizeof(UINT)) return false;
+    const UINT count = ReadUint(bytes);
+    // The count and its n + 1 offsets must all lie inside the block.
+    if (count >= (size / sizeof(UINT)) - 1) return false;
+    clIdList parent;
+    if (!ReadListAt(bytes, size, ReadUint(bytes + sizeof(UINT)), parent)) return false;
+    std::vector<clIdList> result;
+    result.reserve(count);
+    for (UINT i = 0; i < count; ++i) {
+        clIdList child;
+        if (!ReadListAt(bytes, size, ReadUint(bytes + sizeof(UINT) * (i + 2)), child)) return false;
+        clIdList absolute = parent;
+        absolute.Append(child);
+        result.push_back(std::move(absolute));
+    }
+    lists = std::move(result);
+    return true;
+}
+
+bool NeedsEscapeAfterDrop(size_t objectCount, bool windows7, const std::string& controlPanelKey,
+                          const std::string& objectHex) {
+    if (objectCount != 1 || !windows7) return false;
+    return controlPanelKey.empty() || objectHex.compare(0, controlPanelKey.size(), controlPanelKey) == 0;
+}
+
+std::string FileSystemPathOf(const clIdList& list, bool* cut) {
+    if (cut) *cut = false;
+    if (list.IsEmpty() || list.GetByteSize() == 0) return std::string();
+    IShellFolder* parent = nullptr;
+    LPCITEMIDLIST child = nullptr;
+    if (FAILED(SHBindToParent(list.Get(), IID_IShellFolder, reinterpret_cast<void**>(&parent), &child)) ||
+        !parent)
+        return std::string();
+    std::string path;
+    SFGAOF attributes = SFGAO_FILESYSTEM;
+    if (SUCCEEDED(parent->GetAttributesOf(1, &child, &attributes)) && (attributes & SFGAO_FILESYSTEM)) {
+        // The parsing names come as text of any length (a MAX_PATH buffer would cut long paths into
+        // the path of some other object).
+        std::wstring full = ParsingName(parent, child, SHGDN_FORPARSING);
+        const std::wstring name = ParsingName(parent, child, SHGDN_INFOLDER | SHGDN_FORPARSING);
+        const bool whole = !name.empty() && full.size() >= name.size() &&
+                           full.compare(full.size() - name.size(), name.size(), name) == 0;
+        if (whole)
+            path = ToAnsi(full.c_str());
+        else if (cut)
+            *cut = true;
+    }
+    parent->Release();
+    return path;
+}
+
+bool LiesInDesktopFolder(const std::string& path, const std::string& userDesktop,
+                         const std::string& commonDesktop) {
+    const std::string p = Lower(path);
+    for (const std::string* folder : {&userDesktop, &commonDesktop}) {
+        if (!folder->empty() && p.find(Lower(*folder)) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool HasImageExtension(const std::string& path) {
+    const std::string name = Lower(FileNameOf(path));
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos) return false;
+    const std::string ext = name.substr(dot);
+    for (const char* image : {".png", ".jpg", ".jpeg", ".jpe", ".bmp", ".gif", ".tif", ".tiff"}) {
+        if (ext == image) return true;
+    }
+    return false;
+}
+
+bool IsDroppedImageFile(const std::string& path) {
+    if (path.empty() || !HasImageExtension(path)) return false;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    std::unique_ptr<Gdiplus::Image> image(Gdiplus::Image::FromFile(ToWide(path).c_str(), FALSE));
+    return image && image->GetLastStatus() == Gdiplus::Ok && image->GetWidth() > 0 && image->GetHeight() > 0;
+}
+
+clDropAction DecideDropAction(const clDropObjectFacts& facts) {
+    if (facts.pathCut || facts.path.size() >= kDropPathLimit) return clDropAction::kSkip;
+    if (facts.ontoRecycleBin) return facts.path.empty() ? clDropAction::kSkip : clDropAction::kDeleteToBin;
+    if (facts.removeFromSource && !facts.path.empty() && facts.inDesktopFolder && facts.exists)
+        return clDropAction::kMoveIntoFiles;
+    return clDropAction::kMakeItem;
+}
+
+clDropContext DefaultDropContext() {
+    clDropContext context;
+    const clSettings& settings = clSettings::Instance();
+    context.removeFromSource = settings.get_remove_item_from_source() != 0;
+    context.userDesktop = clSettings::GetDesktopFolder();
+    context.commonDesktop = CommonDesktopFolder();
+    context.filesFolder = settings.GetFilesFolder();
+    context.deleteToBin = [](const std::string& path) { DeleteToRecycleBin(path); };
+    context.addToStack = &AddDroppedItemToStack;
+    return context;
+}
+
+bool DeleteToRecycleBin(const std::string& path) {
+    if (path.empty() || path.size() >= kDropPathLimit) return false;
+    std::string from = path;
+    from.push_back('\0');
+    SHFILEOPSTRUCTA op = {};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI | FOF_NOCONFIRMMKDIR;
+    return SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted;
+}
+
+int PlaceDroppedObjects(clGroup& group, clItem* target, const std::vector<clIdList>& lists,
+                        const clDropContext& context) {
+    const bool ontoStack = target && target->IsStack();
+    const bool ontoBin = target && target->IsRecycleBin();
+    int placed = 0;
+    for (const clIdList& dropped : lists) {
+        clIdList list = dropped;
+        bool cut = false;
+        std::string path = FileSystemPathOf(list, &cut);
+        const std::string source = path;
+
+        clDropObjectFacts facts;
+        facts.path = path;
+        facts.pathCut = cut;
+        facts.exists = !path.empty() && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+        facts.ontoRecycleBin = ontoBin;
+        facts.removeFromSource = context.removeFromSource;
+        facts.inDesktopFolder = LiesInDesktopFolder(path, context.userDesktop, context.commonDesktop);
+        const clDropAction action = DecideDropAction(facts);
+        if (action == clDropAction::kSkip) continue;
+        if (action == clDropAction::kDeleteToBin) {
+            if (context.deleteToBin) context.deleteToBin(path);
+            continue;
+        }
+        if (action == clDropAction::kMoveIntoFiles) {
+            CreateDirectoryA(context.filesFolder.c_str(), nullptr);
+            std::string moved;
+            // Under a free name: a file of the same name already in files is never replaced.
+            if (!MoveIntoFolder(path, context.filesFolder, context.moveFlags, moved)) continue;
+            path = moved;
+            clIdList fromPath;
+            fromPath.Attach(ILCreateFromPathA(path.c_str()));
+            if (fromPath.IsEmpty()) fromPath.FromParsingName(path);
+            list = std::move(fromPath);
+        }
+
+        clItem* item = MakeDroppedItem(path, list);
+        if (!item) continue;
+        if (auto* link = dynamic_cast<clLinkItem*>(item)) link->SetSourcePath(source);
+        if (ontoStack) {
+            if (!context.addToStack || !context.addToStack(target, item)) {
+                delete item;
+                continue;
+            }
+        } else {
+            group.AppendItem(item);
+        }
+        ++placed;
+    }
+    return placed;
+}
+
+void clGroupWindow::DropObjects(const std::vector<clIdList>& lists, const POINT* point) {
+    const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    StopRendering();
+    POINT p;
+    if (point) {
+        p = *point;
+    } else {
+        GetCursorPos(&p);
+        ScreenToClient(m_hWnd, &p);
+    }
+    if (m_group) {
+        clItem* target = m_group->ItemAt({double(p.x), double(p.y)});
+        PlaceDroppedObjects(*m_group, target, lists, DefaultDropContext());
+    }
+    needsSave = 1;
+    if (m_group) m_group->MarkModified();
+    StartRendering();
+    SetCursor(previous);
+}
