@@ -18,6 +18,24 @@ read -r _ gx gy gw gh < <(group_windows | head -1)
 [ "$(store_count)" = 1 ] || fail "groups.txt lacks the default group"
 screenshot groups_first_start >/dev/null
 
+note "hovering over an item magnifies it; leaving undoes it"
+crop_group() { import -window root png:- | /usr/bin/convert png:- -crop "${gw}x${gh}+${gx}+${gy}" +repage "$1"; }
+xdotool mousemove 1270 10; sleep 0.4
+crop_group /tmp/tessaly_rest.png
+xdotool mousemove $((gx + 45)) $((gy + 45)); sleep 0.4
+crop_group /tmp/tessaly_hover.png
+screenshot groups_hover >/dev/null
+changed=$(/usr/bin/compare -metric AE /tmp/tessaly_rest.png /tmp/tessaly_hover.png null: 2>&1 || true)
+[ "${changed%% *}" -gt 200 ] 2>/dev/null || fail "hover changed only ${changed} pixels"
+# The magnified item reaches higher than any item at rest: compare the topmost lit row of the items.
+top_row() { /usr/bin/convert "$1" -crop "${gw}x40+0+0" +repage -colorspace gray -threshold 20% -trim -format '%Y' info: | tr -d '+'; }
+[ "$(top_row /tmp/tessaly_hover.png)" -lt "$(top_row /tmp/tessaly_rest.png)" ] || fail "the hovered item did not grow"
+xdotool mousemove 1270 10; sleep 0.4
+crop_group /tmp/tessaly_left.png
+left=$(/usr/bin/compare -metric AE /tmp/tessaly_rest.png /tmp/tessaly_left.png null: 2>&1 || true)
+[ "${left%% *}" -lt 50 ] 2>/dev/null || fail "leaving left ${left} pixels changed"
+rm -f /tmp/tessaly_rest.png /tmp/tessaly_hover.png /tmp/tessaly_left.png
+
 note "Add Line, Circle and Vertical Align Group each add a visible group, stored within half a second"
 n=1
 for kind in Line Circle Vertical; do
