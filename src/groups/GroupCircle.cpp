@@ -36,7 +36,6 @@ clGroupCircle::~clGroupCircle() {
     std::lock_guard<std::mutex> turn(m_turnMutex);
     m_rotating = 0;
     if (m_rotationThread.joinable()) m_rotationThread.join();
-    m_scratch.reset();
 }
 
 void clGroupCircle::RefreshMetrics() {
@@ -246,7 +245,7 @@ void clGroupCircle::PaintBackground() {
 
 void clGroupCircle::DrawItemsWithReflections(Gdiplus::Graphics& g) {
     const int pw = m_picture.GetWidth(), ph = m_picture.GetHeight();
-    EnsureScratch(m_scratch, pw, ph);
+    m_scratch.Begin(pw, ph);
     Gdiplus::GraphicsPath clip;
     bool clipped = false;
     if (!(m_styleMode == -1 && clStyleRenderer::Instance().IsActiveBuiltIn(kStyleKindCircle))) {
@@ -259,19 +258,16 @@ void clGroupCircle::DrawItemsWithReflections(Gdiplus::Graphics& g) {
         const clPointD c = item->GetPosition();
         const clSizeD size = item->GetSize();
         const double w = size.width, h = size.height;
-        FillBitmap(m_scratch.get(), 0);
-        {
-            Gdiplus::Graphics sg(m_scratch.get());
-            item->DrawAt(sg, {w / 2, h / 2});
-            sg.Flush(Gdiplus::FlushIntentionSync);
-        }
+        Gdiplus::Bitmap* scratch = m_scratch.Upright(item, w, h);
         const int x = N(c.x - w / 2);
-        g.DrawImage(m_scratch.get(), x, N(c.y - h / 2), 0, 0, N(w + 10), N(h + 10), Gdiplus::UnitPixel);
-        ReflectFull(m_scratch.get(), Gdiplus::Rect(0, 0, N(w + 1), N(h + 1)));
+        g.DrawImage(scratch, x, N(c.y - h / 2), 0, 0, N(w + 10), N(h + 10), Gdiplus::UnitPixel);
+        m_scratch.Reflected(
+            [&](Gdiplus::Bitmap* b) { ReflectFull(b, Gdiplus::Rect(0, 0, N(w + 1), N(h + 1))); });
         if (clipped) g.SetClip(&clip);
-        g.DrawImage(m_scratch.get(), x, N(c.y + h / 2 + 1), 0, 0, N(w + 1), N(h + 2), Gdiplus::UnitPixel);
+        g.DrawImage(scratch, x, N(c.y + h / 2 + 1), 0, 0, N(w + 1), N(h + 2), Gdiplus::UnitPixel);
         if (clipped) g.ResetClip();
     }
+    m_scratch.End();
 }
 
 void clGroupCircle::Paint() {

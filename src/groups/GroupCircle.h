@@ -64,7 +64,7 @@ private:
     bool CursorWindowPoint(clPointD& p) const;
 
     clCircleMetrics m_metrics{};
-    std::unique_ptr<Gdiplus::Bitmap> m_scratch;
+    clReflectionScratch m_scratch;
     clBitmap m_backgroundCache;
     clGroupCaption m_caption;
     std::atomic<int32_t> m_rotating{0};

@@ -38,9 +38,7 @@ clGroupLine::clGroupLine() {
     OnResize(RECT{0, 0, 200, 100});
 }
 
-clGroupLine::~clGroupLine() {
-    m_scratch.reset();
-}
+clGroupLine::~clGroupLine() {}
 
 void clGroupLine::RefreshMetrics() {
     m_metrics = LineMetrics(GetIconSize());
@@ -181,7 +179,7 @@ void clGroupLine::PaintBackground() {
 
 void clGroupLine::DrawItemsWithReflections(Gdiplus::Graphics& g) {
     const int pw = m_picture.GetWidth(), ph = m_picture.GetHeight();
-    EnsureScratch(m_scratch, pw, ph);
+    m_scratch.Begin(pw, ph);
     Gdiplus::GraphicsPath clip;
     bool clipped = false;
     if (!(m_styleMode == -1 && clStyleRenderer::Instance().IsActiveBuiltIn(kStyleKindLine))) {
@@ -197,20 +195,17 @@ void clGroupLine::DrawItemsWithReflections(Gdiplus::Graphics& g) {
         const clPointD c = item->GetPosition();
         const clSizeD size = item->GetSize();
         const double w = size.width, h = size.height;
-        FillBitmap(m_scratch.get(), 0);
-        {
-            Gdiplus::Graphics sg(m_scratch.get());
-            item->DrawAt(sg, {w / 2, h / 2});
-            sg.Flush(Gdiplus::FlushIntentionSync);
-        }
-        g.DrawImage(m_scratch.get(), Gdiplus::REAL(c.x - w / 2), Gdiplus::REAL(c.y - h / 2), 0.0f, 0.0f,
+        Gdiplus::Bitmap* scratch = m_scratch.Upright(item, w, h);
+        g.DrawImage(scratch, Gdiplus::REAL(c.x - w / 2), Gdiplus::REAL(c.y - h / 2), 0.0f, 0.0f,
                     Gdiplus::REAL(w + 1), Gdiplus::REAL(h + 1), Gdiplus::UnitPixel);
-        ReflectHalf(m_scratch.get(), Gdiplus::Rect(0, 0, int(w + 1), int(h + 1)));
+        m_scratch.Reflected(
+            [&](Gdiplus::Bitmap* b) { ReflectHalf(b, Gdiplus::Rect(0, 0, int(w + 1), int(h + 1))); });
         if (clipped) g.SetClip(&clip);
-        g.DrawImage(m_scratch.get(), Gdiplus::REAL(c.x - w / 2), Gdiplus::REAL(c.y + h / 2), 0.0f, 0.0f,
+        g.DrawImage(scratch, Gdiplus::REAL(c.x - w / 2), Gdiplus::REAL(c.y + h / 2), 0.0f, 0.0f,
                     Gdiplus::REAL(w + 1), Gdiplus::REAL(h + 2), Gdiplus::UnitPixel);
         if (clipped) g.ResetClip();
     }
+    m_scratch.End();
 }
 
 void clGroupLine::Paint() {

@@ -48,7 +48,7 @@ private:
     int m_spacing = 5;
     int m_placingCell = 34;
     clLineMetrics m_metrics{};
-    std::unique_ptr<Gdiplus::Bitmap> m_scratch;
+    clReflectionScratch m_scratch;
     clBitmap m_backgroundCache;
     clGroupCaption m_caption;
 };

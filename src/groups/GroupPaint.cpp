@@ -1,6 +1,10 @@
 #include "groups/GroupPaint.h"
 
+#include "items/Item.h"
+
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 std::wstring WidenAnsi(const std::string& text) {
     if (text.empty()) return std::wstring();
@@ -9,14 +13,6 @@ std::wstring WidenAnsi(const std::string& text) {
     std::wstring wide(length, L'\0');
     MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &wide[0], length);
     return wide;
-}
-
-void EnsureScratch(std::unique_ptr<Gdiplus::Bitmap>& scratch, int w, int h) {
-    if (w < 1) w = 1;
-    if (h < 1) h = 1;
-    if (scratch && static_cast<int>(scratch->GetWidth()) == w && static_cast<int>(scratch->GetHeight()) == h)
-        return;
-    scratch.reset(new Gdiplus::Bitmap(w, h, PixelFormat32bppARGB));
 }
 
 void clGroupCaption::Update(const std::string& name, int pictureWidth, bool widthMatters) {
@@ -81,4 +77,110 @@ void clGroupCaption::DrawOnto(clBitmap& target, int bottomOffset) const {
     GdiFlush();
     AlphaBlend(target.GetMemoryDC(), x, y, w, h, m_picture.GetMemoryDC(), 0, 0, w, h, blend);
     GdiFlush();
+}
+
+namespace {
+
+// How far past its w x h box an item drawn at (w / 2, h / 2) may reach with anti-aliased edges, and with the
+// parts of the scratch picture the layouts blend or reflect (at most w + 10 by h + 10).
+constexpr int kItemMargin = 16;
+
+} // namespace
+
+bool clReflectionScratch::Look::operator==(const Look& o) const {
+    return w == o.w && h == o.h && alpha == o.alpha && inFrame == o.inFrame && blinking == o.blinking &&
+           phase == o.phase && settings.itemColor == o.settings.itemColor &&
+           settings.itemContourColor == o.settings.itemContourColor && settings.glass == o.settings.glass;
+}
+
+void clReflectionScratch::Begin(int w, int h) {
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    if (!m_bitmap || static_cast<int>(m_bitmap->GetWidth()) != w ||
+        static_cast<int>(m_bitmap->GetHeight()) != h) {
+        m_bitmap.reset(new Gdiplus::Bitmap(w, h, PixelFormat32bppARGB));
+        m_usedW = w;
+        m_usedH = h;
+        m_kept.clear();
+    }
+    for (auto& entry : m_kept)
+        entry.second.used = false;
+}
+
+void clReflectionScratch::End() {
+    for (auto it = m_kept.begin(); it != m_kept.end();)
+        it = it->second.used ? std::next(it) : m_kept.erase(it);
+    m_current = nullptr;
+}
+
+Gdiplus::Bitmap* clReflectionScratch::Upright(clItem* item, double w, double h) {
+    Look look;
+    look.w = w;
+    look.h = h;
+    look.alpha = item->GetAlpha();
+    look.inFrame = item->IsInFrame() ? 1 : 0;
+    look.blinking = item->IsBlinking() ? 1 : 0;
+    look.phase = item->GetBlinkPhase();
+    look.settings = ReadLookSettings();
+    m_regionW =
+        std::min(static_cast<int>(m_bitmap->GetWidth()), static_cast<int>(std::ceil(w)) + kItemMargin);
+    m_regionH =
+        std::min(static_cast<int>(m_bitmap->GetHeight()), static_cast<int>(std::ceil(h)) + kItemMargin);
+    m_current = &m_kept[item];
+    m_current->used = true;
+    // A raised redraw flag means the item's picture changed, which the look does not show.
+    if (item->needsRedraw == 0 && !m_current->upright.empty() && m_current->look == look) {
+        Restore(m_current->upright);
+        return m_bitmap.get();
+    }
+    ClearUsed();
+    {
+        Gdiplus::Graphics g(m_bitmap.get());
+        item->DrawAt(g, {w / 2, h / 2});
+        g.Flush(Gdiplus::FlushIntentionSync);
+    }
+    m_usedW = std::max(m_usedW, m_regionW);
+    m_usedH = std::max(m_usedH, m_regionH);
+    m_current->look = look;
+    m_current->reflectedKept = false;
+    if (!Keep(m_current->upright)) m_current->upright.clear();
+    return m_bitmap.get();
+}
+
+void clReflectionScratch::ClearUsed() {
+    Gdiplus::Rect r(0, 0, m_usedW, m_usedH);
+    Gdiplus::BitmapData data = {};
+    if (m_bitmap->LockBits(&r, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+        return;
+    for (int k = 0; k < m_usedH; ++k)
+        std::memset(static_cast<uint8_t*>(data.Scan0) + k * data.Stride, 0, static_cast<size_t>(m_usedW) * 4);
+    m_bitmap->UnlockBits(&data);
+    m_usedW = m_usedH = 0;
+}
+
+bool clReflectionScratch::Keep(std::vector<uint32_t>& pixels) {
+    Gdiplus::Rect r(0, 0, m_regionW, m_regionH);
+    Gdiplus::BitmapData data = {};
+    if (m_bitmap->LockBits(&r, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+        return false;
+    pixels.resize(static_cast<size_t>(m_regionW) * m_regionH);
+    for (int k = 0; k < m_regionH; ++k)
+        std::memcpy(&pixels[static_cast<size_t>(k) * m_regionW],
+                    static_cast<uint8_t*>(data.Scan0) + k * data.Stride, static_cast<size_t>(m_regionW) * 4);
+    m_bitmap->UnlockBits(&data);
+    return true;
+}
+
+void clReflectionScratch::Restore(const std::vector<uint32_t>& pixels) {
+    ClearUsed();
+    Gdiplus::Rect r(0, 0, m_regionW, m_regionH);
+    Gdiplus::BitmapData data = {};
+    if (m_bitmap->LockBits(&r, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+        return;
+    for (int k = 0; k < m_regionH; ++k)
+        std::memcpy(static_cast<uint8_t*>(data.Scan0) + k * data.Stride,
+                    &pixels[static_cast<size_t>(k) * m_regionW], static_cast<size_t>(m_regionW) * 4);
+    m_bitmap->UnlockBits(&data);
+    m_usedW = m_regionW;
+    m_usedH = m_regionH;
 }
