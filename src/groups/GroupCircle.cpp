@@ -285,8 +285,10 @@ void clGroupCircle::Paint() {
         if (IsReflectionOn() && StyleInUseHasReflectionClip()) {
             DrawItemsWithReflections(g);
         } else {
+            m_layers.Begin();
             for (clItem* item : BackToFront())
-                item->Draw(g);
+                m_layers.Draw(item, g, m_picture);
+            m_layers.End();
         }
         g.Flush(Gdiplus::FlushIntentionSync);
     }

@@ -65,6 +65,7 @@ private:
 
     clCircleMetrics m_metrics{};
     clReflectionScratch m_scratch;
+    clItemLayers m_layers;
     clBitmap m_backgroundCache;
     clGroupCaption m_caption;
     std::atomic<int32_t> m_rotating{0};

@@ -216,8 +216,10 @@ void clGroupLine::Paint() {
         if (IsReflectionOn() && StyleInUseHasReflectionClip()) {
             DrawItemsWithReflections(g);
         } else {
+            m_layers.Begin();
             for (clItem* item : SortedByWidth(m_items))
-                item->Draw(g);
+                m_layers.Draw(item, g, m_picture);
+            m_layers.End();
         }
         g.Flush(Gdiplus::FlushIntentionSync);
     }

@@ -49,6 +49,7 @@ private:
     int m_placingCell = 34;
     clLineMetrics m_metrics{};
     clReflectionScratch m_scratch;
+    clItemLayers m_layers;
     clBitmap m_backgroundCache;
     clGroupCaption m_caption;
 };

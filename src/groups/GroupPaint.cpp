@@ -184,3 +184,70 @@ void clReflectionScratch::Restore(const std::vector<uint32_t>& pixels) {
     m_usedW = m_regionW;
     m_usedH = m_regionH;
 }
+
+void clItemLayers::Begin() {
+    for (auto& entry : m_kept)
+        entry.second.used = false;
+}
+
+void clItemLayers::End() {
+    for (auto it = m_kept.begin(); it != m_kept.end();)
+        it = it->second.used ? std::next(it) : m_kept.erase(it);
+}
+
+void clItemLayers::Draw(clItem* item, Gdiplus::Graphics& g, clBitmap& picture) {
+    if (item->IsInFrame()) {
+        item->Draw(g);
+        return;
+    }
+    const clPointD c = item->GetPosition();
+    const clSizeD size = item->GetSize();
+    Kept& kept = m_kept[item];
+    kept.used = true;
+    const bool same = item->needsRedraw == 0 && !kept.pixels.empty() && kept.x == c.x && kept.y == c.y &&
+                      kept.w == size.width && kept.h == size.height && kept.alpha == item->GetAlpha() &&
+                      kept.blinking == (item->IsBlinking() ? 1 : 0) && kept.phase == item->GetBlinkPhase();
+    if (m_layer.GetWidth() != picture.GetWidth() || m_layer.GetHeight() != picture.GetHeight())
+        m_layer.Resize(picture.GetWidth(), picture.GetHeight());
+    if (!same) {
+        kept.x = c.x;
+        kept.y = c.y;
+        kept.w = size.width;
+        kept.h = size.height;
+        kept.alpha = item->GetAlpha();
+        kept.blinking = item->IsBlinking() ? 1 : 0;
+        kept.phase = item->GetBlinkPhase();
+        const int boxX = RoundHalfUp(c.x - size.width / 2), boxY = RoundHalfUp(c.y - size.height / 2);
+        kept.left = std::max(0, boxX - kItemMargin);
+        kept.top = std::max(0, boxY - kItemMargin);
+        kept.right =
+            std::min(m_layer.GetWidth(), boxX + static_cast<int>(std::ceil(size.width)) + kItemMargin);
+        kept.bottom =
+            std::min(m_layer.GetHeight(), boxY + static_cast<int>(std::ceil(size.height)) + kItemMargin);
+        const int w = std::max(0, kept.right - kept.left), h = std::max(0, kept.bottom - kept.top);
+        for (int r = 0; r < h; ++r)
+            std::memset(m_layer.GetRow(kept.top + r) + static_cast<size_t>(kept.left) * 4, 0,
+                        static_cast<size_t>(w) * 4);
+        {
+            Gdiplus::Graphics lg(m_layer.GetMemoryDC());
+            item->DrawAt(lg, c);
+            lg.Flush(Gdiplus::FlushIntentionSync);
+        }
+        GdiFlush();
+        kept.pixels.resize(static_cast<size_t>(w) * h + 1);
+        for (int r = 0; r < h; ++r)
+            std::memcpy(&kept.pixels[static_cast<size_t>(r) * w],
+                        m_layer.GetRow(kept.top + r) + static_cast<size_t>(kept.left) * 4,
+                        static_cast<size_t>(w) * 4);
+    } else {
+        const int w = std::max(0, kept.right - kept.left), h = std::max(0, kept.bottom - kept.top);
+        for (int r = 0; r < h; ++r)
+            std::memcpy(m_layer.GetRow(kept.top + r) + static_cast<size_t>(kept.left) * 4,
+                        &kept.pixels[static_cast<size_t>(r) * w], static_cast<size_t>(w) * 4);
+    }
+    const int w = kept.right - kept.left, h = kept.bottom - kept.top;
+    if (w <= 0 || h <= 0) return;
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    AlphaBlend(picture.GetMemoryDC(), kept.left, kept.top, w, h, m_layer.GetMemoryDC(), kept.left, kept.top,
+               w, h, blend);
+}

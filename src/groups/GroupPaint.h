@@ -87,5 +87,31 @@ private:
     Kept* m_current = nullptr;
 };
 
+// Items drawn straight onto the group picture. An item without a frame is one picture blended onto the
+// group picture, so it is drawn once onto a clear layer and that layer, kept while the item looks the same,
+// is blended where the item stands: the same pixels, without scaling and recolouring the picture every
+// repaint. Framed items are several blends and are drawn as they are.
+class clItemLayers {
+public:
+    void Begin();
+    // Draws item at its own position onto the group picture, whose Graphics is g.
+    void Draw(clItem* item, Gdiplus::Graphics& g, clBitmap& picture);
+    // Forgets the items the repaint did not draw.
+    void End();
+
+private:
+    struct Kept {
+        double x = 0, y = 0, w = 0, h = 0;
+        int alpha = 0, blinking = 0, phase = 0;
+        // The part of the picture the item covers.
+        int left = 0, top = 0, right = 0, bottom = 0;
+        std::vector<uint32_t> pixels;
+        bool used = false;
+    };
+
+    std::unordered_map<clItem*, Kept> m_kept;
+    clBitmap m_layer;
+};
+
 // ANSI text (the program's strings) as UTF-16 for GDI+.
 std::wstring WidenAnsi(const std::string& text);

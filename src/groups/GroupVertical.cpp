@@ -134,8 +134,10 @@ void clGroupVertical::Paint() {
     ApplyFrameToItems();
     {
         Gdiplus::Graphics g(m_picture.GetMemoryDC());
+        m_layers.Begin();
         for (clItem* item : SortedByHeight(m_items))
-            item->Draw(g);
+            m_layers.Draw(item, g, m_picture);
+        m_layers.End();
         g.Flush(Gdiplus::FlushIntentionSync);
     }
     GdiFlush();

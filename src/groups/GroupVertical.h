@@ -2,6 +2,7 @@
 // or caption. Hints appear beside the group and stacks open beside it.
 #pragma once
 #include "groups/Group.h"
+#include "groups/GroupPaint.h"
 
 // The metrics of a column at icon size S.
 struct clVerticalMetrics {
@@ -42,4 +43,5 @@ private:
     int m_placingCell = 34;
     clVerticalMetrics m_metrics{};
     clBitmap m_backgroundCache;
+    clItemLayers m_layers;
 };

@@ -169,9 +169,10 @@ TEST(PaintIdentity, ChangedItemsArePaintedAfresh) {
     clSettingsScope settings;
     auto blue = MakePicture(48, 0xFF50A0E6, 0xFF143C8C);
     auto red = MakePicture(32, 0xC0E05030, 0x60802010);
-    settings.Reflection(1);
-    for (int layout = 0; layout < 2; ++layout) {
-        std::unique_ptr<clGroup> group(MakeLayout(layout)), fresh(MakeLayout(layout));
+    for (int layout = 0; layout < 6; ++layout) {
+        // Line and circle with and without reflections (a different way of drawing items), and the column.
+        settings.Reflection(layout < 3 ? 1 : 0);
+        std::unique_ptr<clGroup> group(MakeLayout(layout % 3)), fresh(MakeLayout(layout % 3));
         std::vector<SwappableItem*> items;
         for (int i = 0; i < 4; ++i) {
             items.push_back(new SwappableItem(blue.get()));
