@@ -96,7 +96,9 @@ wait_new_window() { # "ids before" seconds
   local w new=""
   for _ in $(seq 1 $(( ${2:-5} * 10 ))); do
     for w in $(tessaly_windows); do
-      case " $1 " in *" $w "*) ;; *) new=$w ;; esac
+      case " $1 " in *" $w "*) continue ;; esac
+      # The tray icon's tip is a window too; menus are taller.
+      [ "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | awk -F= '/^HEIGHT=/{print $2}')" -ge 40 ] 2>/dev/null && new=$w
     done
     [ -n "$new" ] && break
     sleep 0.1

@@ -236,8 +236,13 @@ TEST_F(GroupCircle, TheAnimationStepsWhileTheTurnRuns) {
     // Paint as the render thread would while the carousel turns.
     while (!group.IsRotating())
         Sleep(0);
-    while (group.IsRotating()) {
+    for (;;) {
         host.lock.Lock();
+        // The turn ends under the paint lock; look under it too, or the last paint could follow the end.
+        if (!group.IsRotating()) {
+            host.lock.Unlock();
+            break;
+        }
         group.Paint();
         highestStep = std::max(highestStep.load(), group.GetStep());
         const double x = items[0]->GetPosition().x;
