@@ -65,11 +65,15 @@ xdotool key Escape; sleep 0.3
 wait_until 3 '[ -z "$(tessaly_windows)" ]' || { xdotool mousemove 600 600 click 1; sleep 0.3; }
 
 note "a double click shows the settings window and no Add menu"
+before=$(tessaly_windows | tr '\n' ' ')
 xdotool mousemove $TRAY_X $TRAY_Y; sleep 0.2; xdotool click --repeat 2 --delay 60 1
 sleep 1.2
 settings=$(xdotool search --onlyvisible --name '^Tessaly$' 2>/dev/null | head -1)
 [ -n "$settings" ] || fail "double click showed no settings window"
-menus=$(for w in $(tessaly_windows); do [ -n "$(xdotool getwindowname "$w")" ] || echo "$w"; done)
+menus=$(for w in $(tessaly_windows); do
+  case " $before " in *" $w "*) continue ;; esac
+  [ -n "$(xdotool getwindowname "$w")" ] || echo "$w"
+done)
 [ -z "$menus" ] || fail "double click also showed the Add menu"
 screenshot settings_window >/dev/null
 answer_dialog '^Tessaly$' Escape
