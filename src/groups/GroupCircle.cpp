@@ -243,7 +243,7 @@ void clGroupCircle::PaintBackground() {
     m_backgroundCache.CopyTo(m_picture);
 }
 
-void clGroupCircle::DrawItemsWithReflections(Gdiplus::Graphics& g) {
+void clGroupCircle::DrawItemsWithReflections() {
     const int pw = m_picture.GetWidth(), ph = m_picture.GetHeight();
     m_scratch.Begin(pw, ph);
     Gdiplus::GraphicsPath clip;
@@ -253,20 +253,29 @@ void clGroupCircle::DrawItemsWithReflections(Gdiplus::Graphics& g) {
         const RECT reference = {0, 0, pw, ph - (m_name.empty() ? 0 : kCaptionBand)};
         clipped = style.BuildReflectionClip(clip, reference, (GetIconSize() + 10) / 34.0);
     }
+    m_layers.Begin(m_picture, ReflectionContext(clip, clipped));
     for (clItem* item : BackToFront()) {
         if (dynamic_cast<clDelimiterItem*>(item)) continue;
         const clPointD c = item->GetPosition();
         const clSizeD size = item->GetSize();
         const double w = size.width, h = size.height;
-        Gdiplus::Bitmap* scratch = m_scratch.Upright(item, w, h);
+        const bool unchanged = m_layers.Unchanged(item);
+        const RECT area = ReflectedItemArea(c, w, h);
         const int x = N(c.x - w / 2);
-        g.DrawImage(scratch, x, N(c.y - h / 2), 0, 0, N(w + 10), N(h + 10), Gdiplus::UnitPixel);
-        m_scratch.Reflected(
-            [&](Gdiplus::Bitmap* b) { ReflectFull(b, Gdiplus::Rect(0, 0, N(w + 1), N(h + 1))); });
-        if (clipped) g.SetClip(&clip);
-        g.DrawImage(scratch, x, N(c.y + h / 2 + 1), 0, 0, N(w + 1), N(h + 2), Gdiplus::UnitPixel);
-        if (clipped) g.ResetClip();
+        Gdiplus::Bitmap* scratch = nullptr;
+        m_layers.Blend(item, 0, unchanged, area, [&](Gdiplus::Graphics& lg) {
+            scratch = m_scratch.Upright(item, w, h);
+            lg.DrawImage(scratch, x, N(c.y - h / 2), 0, 0, N(w + 10), N(h + 10), Gdiplus::UnitPixel);
+        });
+        m_layers.Blend(item, 1, unchanged, area, [&](Gdiplus::Graphics& lg) {
+            if (!scratch) scratch = m_scratch.Upright(item, w, h);
+            m_scratch.Reflected(
+                [&](Gdiplus::Bitmap* b) { ReflectFull(b, Gdiplus::Rect(0, 0, N(w + 1), N(h + 1))); });
+            if (clipped) lg.SetClip(&clip);
+            lg.DrawImage(scratch, x, N(c.y + h / 2 + 1), 0, 0, N(w + 1), N(h + 2), Gdiplus::UnitPixel);
+        });
     }
+    m_layers.End();
     m_scratch.End();
 }
 
@@ -283,11 +292,11 @@ void clGroupCircle::Paint() {
     {
         Gdiplus::Graphics g(m_picture.GetMemoryDC());
         if (IsReflectionOn() && StyleInUseHasReflectionClip()) {
-            DrawItemsWithReflections(g);
+            DrawItemsWithReflections();
         } else {
-            m_layers.Begin();
+            m_layers.Begin(m_picture);
             for (clItem* item : BackToFront())
-                m_layers.Draw(item, g, m_picture);
+                m_layers.Draw(item, g);
             m_layers.End();
         }
         g.Flush(Gdiplus::FlushIntentionSync);

@@ -56,7 +56,7 @@ protected:
 private:
     void RefreshMetrics();
     void PaintBackground();
-    void DrawItemsWithReflections(Gdiplus::Graphics& g);
+    void DrawItemsWithReflections();
     void RunTurn();
     // The list after one finished turn of the current direction.
     void RotateList();

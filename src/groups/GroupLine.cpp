@@ -177,7 +177,7 @@ void clGroupLine::PaintBackground() {
     m_backgroundCache.CopyTo(m_picture);
 }
 
-void clGroupLine::DrawItemsWithReflections(Gdiplus::Graphics& g) {
+void clGroupLine::DrawItemsWithReflections() {
     const int pw = m_picture.GetWidth(), ph = m_picture.GetHeight();
     m_scratch.Begin(pw, ph);
     Gdiplus::GraphicsPath clip;
@@ -190,21 +190,30 @@ void clGroupLine::DrawItemsWithReflections(Gdiplus::Graphics& g) {
     }
     // The clip is the figure the style gives for reflections; the items themselves stand above it, so it
     // applies to the reflections only.
+    m_layers.Begin(m_picture, ReflectionContext(clip, clipped));
     for (clItem* item : SortedByWidth(m_items)) {
         if (dynamic_cast<clDelimiterItem*>(item)) continue;
         const clPointD c = item->GetPosition();
         const clSizeD size = item->GetSize();
         const double w = size.width, h = size.height;
-        Gdiplus::Bitmap* scratch = m_scratch.Upright(item, w, h);
-        g.DrawImage(scratch, Gdiplus::REAL(c.x - w / 2), Gdiplus::REAL(c.y - h / 2), 0.0f, 0.0f,
-                    Gdiplus::REAL(w + 1), Gdiplus::REAL(h + 1), Gdiplus::UnitPixel);
-        m_scratch.Reflected(
-            [&](Gdiplus::Bitmap* b) { ReflectHalf(b, Gdiplus::Rect(0, 0, int(w + 1), int(h + 1))); });
-        if (clipped) g.SetClip(&clip);
-        g.DrawImage(scratch, Gdiplus::REAL(c.x - w / 2), Gdiplus::REAL(c.y + h / 2), 0.0f, 0.0f,
-                    Gdiplus::REAL(w + 1), Gdiplus::REAL(h + 2), Gdiplus::UnitPixel);
-        if (clipped) g.ResetClip();
+        const bool unchanged = m_layers.Unchanged(item);
+        const RECT area = ReflectedItemArea(c, w, h);
+        Gdiplus::Bitmap* scratch = nullptr;
+        m_layers.Blend(item, 0, unchanged, area, [&](Gdiplus::Graphics& lg) {
+            scratch = m_scratch.Upright(item, w, h);
+            lg.DrawImage(scratch, Gdiplus::REAL(c.x - w / 2), Gdiplus::REAL(c.y - h / 2), 0.0f, 0.0f,
+                         Gdiplus::REAL(w + 1), Gdiplus::REAL(h + 1), Gdiplus::UnitPixel);
+        });
+        m_layers.Blend(item, 1, unchanged, area, [&](Gdiplus::Graphics& lg) {
+            if (!scratch) scratch = m_scratch.Upright(item, w, h);
+            m_scratch.Reflected(
+                [&](Gdiplus::Bitmap* b) { ReflectHalf(b, Gdiplus::Rect(0, 0, int(w + 1), int(h + 1))); });
+            if (clipped) lg.SetClip(&clip);
+            lg.DrawImage(scratch, Gdiplus::REAL(c.x - w / 2), Gdiplus::REAL(c.y + h / 2), 0.0f, 0.0f,
+                         Gdiplus::REAL(w + 1), Gdiplus::REAL(h + 2), Gdiplus::UnitPixel);
+        });
     }
+    m_layers.End();
     m_scratch.End();
 }
 
@@ -214,11 +223,11 @@ void clGroupLine::Paint() {
     {
         Gdiplus::Graphics g(m_picture.GetMemoryDC());
         if (IsReflectionOn() && StyleInUseHasReflectionClip()) {
-            DrawItemsWithReflections(g);
+            DrawItemsWithReflections();
         } else {
-            m_layers.Begin();
+            m_layers.Begin(m_picture);
             for (clItem* item : SortedByWidth(m_items))
-                m_layers.Draw(item, g, m_picture);
+                m_layers.Draw(item, g);
             m_layers.End();
         }
         g.Flush(Gdiplus::FlushIntentionSync);

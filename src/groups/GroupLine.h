@@ -42,7 +42,7 @@ public:
 private:
     void RefreshMetrics();
     void PaintBackground();
-    void DrawItemsWithReflections(Gdiplus::Graphics& g);
+    void DrawItemsWithReflections();
 
     int m_minimumRowWidth = 100;
     int m_spacing = 5;

@@ -185,7 +185,14 @@ void clReflectionScratch::Restore(const std::vector<uint32_t>& pixels) {
     m_usedH = m_regionH;
 }
 
-void clItemLayers::Begin() {
+void clItemLayers::Begin(clBitmap& picture, const std::string& context) {
+    m_picture = &picture;
+    if (m_layer.GetWidth() != picture.GetWidth() || m_layer.GetHeight() != picture.GetHeight() ||
+        context != m_context) {
+        m_layer.Resize(picture.GetWidth(), picture.GetHeight());
+        m_context = context;
+        m_kept.clear();
+    }
     for (auto& entry : m_kept)
         entry.second.used = false;
 }
@@ -195,21 +202,20 @@ void clItemLayers::End() {
         it = it->second.used ? std::next(it) : m_kept.erase(it);
 }
 
-void clItemLayers::Draw(clItem* item, Gdiplus::Graphics& g, clBitmap& picture) {
-    if (item->IsInFrame()) {
-        item->Draw(g);
-        return;
-    }
+bool clItemLayers::Unchanged(clItem* item) {
     const clPointD c = item->GetPosition();
     const clSizeD size = item->GetSize();
+    const clLookSettings settings = ReadLookSettings();
     Kept& kept = m_kept[item];
     kept.used = true;
-    const bool same = item->needsRedraw == 0 && !kept.pixels.empty() && kept.x == c.x && kept.y == c.y &&
-                      kept.w == size.width && kept.h == size.height && kept.alpha == item->GetAlpha() &&
-                      kept.blinking == (item->IsBlinking() ? 1 : 0) && kept.phase == item->GetBlinkPhase();
-    if (m_layer.GetWidth() != picture.GetWidth() || m_layer.GetHeight() != picture.GetHeight())
-        m_layer.Resize(picture.GetWidth(), picture.GetHeight());
+    const bool same = item->needsRedraw == 0 && kept.x == c.x && kept.y == c.y && kept.w == size.width &&
+                      kept.h == size.height && kept.alpha == item->GetAlpha() &&
+                      kept.blinking == (item->IsBlinking() ? 1 : 0) && kept.phase == item->GetBlinkPhase() &&
+                      kept.settings.itemColor == settings.itemColor &&
+                      kept.settings.itemContourColor == settings.itemContourColor &&
+                      kept.settings.glass == settings.glass;
     if (!same) {
+        kept.settings = settings;
         kept.x = c.x;
         kept.y = c.y;
         kept.w = size.width;
@@ -217,37 +223,77 @@ void clItemLayers::Draw(clItem* item, Gdiplus::Graphics& g, clBitmap& picture) {
         kept.alpha = item->GetAlpha();
         kept.blinking = item->IsBlinking() ? 1 : 0;
         kept.phase = item->GetBlinkPhase();
-        const int boxX = RoundHalfUp(c.x - size.width / 2), boxY = RoundHalfUp(c.y - size.height / 2);
-        kept.left = std::max(0, boxX - kItemMargin);
-        kept.top = std::max(0, boxY - kItemMargin);
-        kept.right =
-            std::min(m_layer.GetWidth(), boxX + static_cast<int>(std::ceil(size.width)) + kItemMargin);
-        kept.bottom =
-            std::min(m_layer.GetHeight(), boxY + static_cast<int>(std::ceil(size.height)) + kItemMargin);
-        const int w = std::max(0, kept.right - kept.left), h = std::max(0, kept.bottom - kept.top);
-        for (int r = 0; r < h; ++r)
-            std::memset(m_layer.GetRow(kept.top + r) + static_cast<size_t>(kept.left) * 4, 0,
-                        static_cast<size_t>(w) * 4);
-        {
-            Gdiplus::Graphics lg(m_layer.GetMemoryDC());
-            item->DrawAt(lg, c);
-            lg.Flush(Gdiplus::FlushIntentionSync);
-        }
-        GdiFlush();
-        kept.pixels.resize(static_cast<size_t>(w) * h + 1);
-        for (int r = 0; r < h; ++r)
-            std::memcpy(&kept.pixels[static_cast<size_t>(r) * w],
-                        m_layer.GetRow(kept.top + r) + static_cast<size_t>(kept.left) * 4,
-                        static_cast<size_t>(w) * 4);
-    } else {
-        const int w = std::max(0, kept.right - kept.left), h = std::max(0, kept.bottom - kept.top);
-        for (int r = 0; r < h; ++r)
-            std::memcpy(m_layer.GetRow(kept.top + r) + static_cast<size_t>(kept.left) * 4,
-                        &kept.pixels[static_cast<size_t>(r) * w], static_cast<size_t>(w) * 4);
+        kept.parts[0].valid = kept.parts[1].valid = false;
     }
-    const int w = kept.right - kept.left, h = kept.bottom - kept.top;
+    return same;
+}
+
+void clItemLayers::Draw(clItem* item, Gdiplus::Graphics& g) {
+    if (item->IsInFrame()) {
+        item->Draw(g);
+        return;
+    }
+    const bool unchanged = Unchanged(item);
+    const clPointD c = item->GetPosition();
+    const clSizeD size = item->GetSize();
+    const int boxX = RoundHalfUp(c.x - size.width / 2), boxY = RoundHalfUp(c.y - size.height / 2);
+    const RECT area = {boxX - kItemMargin, boxY - kItemMargin,
+                       boxX + static_cast<int>(std::ceil(size.width)) + kItemMargin,
+                       boxY + static_cast<int>(std::ceil(size.height)) + kItemMargin};
+    Blend(item, 0, unchanged, area, [&](Gdiplus::Graphics& lg) { item->DrawAt(lg, c); });
+}
+
+void clItemLayers::Clear(const RECT& area, Part& part) {
+    part.left = std::max<int>(0, area.left);
+    part.top = std::max<int>(0, area.top);
+    part.right = std::max<int>(part.left, std::min<int>(m_layer.GetWidth(), area.right));
+    part.bottom = std::max<int>(part.top, std::min<int>(m_layer.GetHeight(), area.bottom));
+    for (int r = part.top; r < part.bottom; ++r)
+        std::memset(m_layer.GetRow(r) + static_cast<size_t>(part.left) * 4, 0,
+                    static_cast<size_t>(part.right - part.left) * 4);
+}
+
+void clItemLayers::Keep(Part& part) {
+    GdiFlush();
+    const int w = part.right - part.left;
+    part.pixels.resize(static_cast<size_t>(w) * (part.bottom - part.top) + 1);
+    for (int r = part.top; r < part.bottom; ++r)
+        std::memcpy(&part.pixels[static_cast<size_t>(r - part.top) * w],
+                    m_layer.GetRow(r) + static_cast<size_t>(part.left) * 4, static_cast<size_t>(w) * 4);
+    part.valid = true;
+}
+
+void clItemLayers::Put(const Part& part) {
+    const int w = part.right - part.left;
+    for (int r = part.top; r < part.bottom; ++r)
+        std::memcpy(m_layer.GetRow(r) + static_cast<size_t>(part.left) * 4,
+                    &part.pixels[static_cast<size_t>(r - part.top) * w], static_cast<size_t>(w) * 4);
+}
+
+void clItemLayers::BlendOnto(const Part& part) {
+    const int w = part.right - part.left, h = part.bottom - part.top;
     if (w <= 0 || h <= 0) return;
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(picture.GetMemoryDC(), kept.left, kept.top, w, h, m_layer.GetMemoryDC(), kept.left, kept.top,
-               w, h, blend);
+    AlphaBlend(m_picture->GetMemoryDC(), part.left, part.top, w, h, m_layer.GetMemoryDC(), part.left,
+               part.top, w, h, blend);
+}
+
+std::string ReflectionContext(Gdiplus::GraphicsPath& clip, bool clipped) {
+    std::string context = "reflections";
+    const INT count = clipped ? clip.GetPointCount() : 0;
+    if (count <= 0) return context;
+    std::vector<Gdiplus::PointF> points(count);
+    std::vector<BYTE> types(count);
+    clip.GetPathPoints(points.data(), count);
+    clip.GetPathTypes(types.data(), count);
+    context.append(reinterpret_cast<const char*>(points.data()), points.size() * sizeof(Gdiplus::PointF));
+    context.append(reinterpret_cast<const char*>(types.data()), types.size());
+    return context;
+}
+
+RECT ReflectedItemArea(const clPointD& c, double w, double h) {
+    return RECT{static_cast<LONG>(std::floor(c.x - w / 2)) - kItemMargin,
+                static_cast<LONG>(std::floor(c.y - h / 2)) - kItemMargin,
+                static_cast<LONG>(std::ceil(c.x + w / 2)) + 10 + kItemMargin,
+                static_cast<LONG>(std::ceil(c.y + 3 * h / 2)) + 10 + kItemMargin};
 }

@@ -87,31 +87,71 @@ private:
     Kept* m_current = nullptr;
 };
 
-// Items drawn straight onto the group picture. An item without a frame is one picture blended onto the
-// group picture, so it is drawn once onto a clear layer and that layer, kept while the item looks the same,
-// is blended where the item stands: the same pixels, without scaling and recolouring the picture every
-// repaint. Framed items are several blends and are drawn as they are.
+// Items (and their reflections) blended onto the group picture. An item without a frame is one picture
+// blended onto the group picture, and so is a reflection, so each is drawn once, where it stands, onto a
+// clear layer of the picture's size, and the part of the layer it covers is kept while the item stays put and
+// looks the same; repaints blend that part back: the same pixels without scaling, recolouring and reflecting
+// the picture again. (Drawing happens at the item's own place because GDI+'s scaling rounds differently at
+// other places.) Framed items are several blends and are drawn as they are.
 class clItemLayers {
 public:
-    void Begin();
+    // Starts a repaint of picture; context names whatever else the drawing depends on (the reflection clip),
+    // and a different one forgets all kept layers.
+    void Begin(clBitmap& picture, const std::string& context = std::string());
     // Draws item at its own position onto the group picture, whose Graphics is g.
-    void Draw(clItem* item, Gdiplus::Graphics& g, clBitmap& picture);
+    void Draw(clItem* item, Gdiplus::Graphics& g);
+    // True when the item stands and looks as when its layers were kept; asked once per item and repaint,
+    // before any of its parts is blended.
+    bool Unchanged(clItem* item);
+    // Blends part (0 or 1) of the item, drawn within area by draw(layer Graphics) when not kept.
+    template <class Draw> void Blend(clItem* item, int part, bool unchanged, const RECT& area, Draw draw) {
+        Part& kept = m_kept[item].parts[part];
+        if (unchanged && kept.valid) {
+            Put(kept);
+        } else {
+            Clear(area, kept);
+            {
+                Gdiplus::Graphics lg(m_layer.GetMemoryDC());
+                draw(lg);
+                lg.Flush(Gdiplus::FlushIntentionSync);
+            }
+            Keep(kept);
+        }
+        BlendOnto(kept);
+    }
     // Forgets the items the repaint did not draw.
     void End();
 
 private:
+    struct Part {
+        // The part of the picture the drawing covers.
+        int left = 0, top = 0, right = 0, bottom = 0;
+        std::vector<uint32_t> pixels;
+        bool valid = false;
+    };
     struct Kept {
         double x = 0, y = 0, w = 0, h = 0;
         int alpha = 0, blinking = 0, phase = 0;
-        // The part of the picture the item covers.
-        int left = 0, top = 0, right = 0, bottom = 0;
-        std::vector<uint32_t> pixels;
+        clLookSettings settings;
+        Part parts[2];
         bool used = false;
     };
 
+    void Clear(const RECT& area, Part& part);
+    void Keep(Part& part);
+    void Put(const Part& part);
+    void BlendOnto(const Part& part);
+
     std::unordered_map<clItem*, Kept> m_kept;
+    std::string m_context;
     clBitmap m_layer;
+    clBitmap* m_picture = nullptr;
 };
+
+// The layer context of repaints with reflections under clip (when clipped): the clip's figure.
+std::string ReflectionContext(Gdiplus::GraphicsPath& clip, bool clipped);
+// The part of the picture an item of w x h centred at c and its reflection below it may cover.
+RECT ReflectedItemArea(const clPointD& c, double w, double h);
 
 // ANSI text (the program's strings) as UTF-16 for GDI+.
 std::wstring WidenAnsi(const std::string& text);

@@ -134,9 +134,9 @@ void clGroupVertical::Paint() {
     ApplyFrameToItems();
     {
         Gdiplus::Graphics g(m_picture.GetMemoryDC());
-        m_layers.Begin();
+        m_layers.Begin(m_picture);
         for (clItem* item : SortedByHeight(m_items))
-            m_layers.Draw(item, g, m_picture);
+            m_layers.Draw(item, g);
         m_layers.End();
         g.Flush(Gdiplus::FlushIntentionSync);
     }
