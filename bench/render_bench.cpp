@@ -11,6 +11,7 @@
 #include "items/Drawing.h"
 #include "items/ItemLook.h"
 #include "items/PlainItems.h"
+#include "styles/StyleLibrary.h"
 
 #include <windows.h>
 #include <gdiplus.h>
@@ -214,6 +215,10 @@ int main() {
     ULONG_PTR token = 0;
     Gdiplus::GdiplusStartup(&token, &input, nullptr);
     {
+        // The delivered default skins, as the program starts with them: their reflection clips make the
+        // "reflections on" rows draw reflections.
+        for (int kind = 0; kind < 3; ++kind)
+            clStyleLibrary::Instance().ApplyStyle(kind, clSettings::Instance().GetGroupStyleName(kind));
         auto icon = MakeIcon();
         BenchRenderCycles(icon.get());
         BenchHoverLatency(icon.get());

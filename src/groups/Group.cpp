@@ -459,3 +459,15 @@ void clGroup::MoveEntry(int a, int b) {
             m_items[i] = m_items[i - 1];
     m_items[b] = moving;
 }
+
+clItem* LargestItemAt(const std::vector<clItem*>& sortedSmallestFirst, const clPointD& p) {
+    for (auto it = sortedSmallestFirst.rbegin(); it != sortedSmallestFirst.rend(); ++it)
+        if (BoxContains(*it, p)) return *it;
+    return nullptr;
+}
+
+void clGroup::FitPictureToSize() {
+    const RECT size = GetSize();
+    m_picture.Resize(size.right, size.bottom);
+    SetModified();
+}

@@ -143,6 +143,8 @@ protected:
     bool StyleInUseHasReflectionClip() const;
     // (0, 0, w, h) of the window when there is one, else of the picture.
     RECT WindowOrPictureRect() const;
+    // Gives the picture the size the group needs now and asks for a repaint.
+    void FitPictureToSize();
     // Sets every item's in-frame flag to the group's frame-on value.
     void ApplyFrameToItems();
     // Reorders the list: a < b shifts a+1..b toward the front; b < a shifts b..a-1 toward the back; the
@@ -179,3 +181,5 @@ std::vector<clItem*> SortedByHeight(const std::vector<clItem*>& items);
 double MagnifiedSize(double s, double d, double magnified, double base, double radius);
 // The box centre +- size / 2 contains p strictly on both axes.
 bool BoxContains(const clItem* item, const clPointD& p);
+// The last item of a list sorted smallest first whose box contains p: magnified items win over neighbours.
+clItem* LargestItemAt(const std::vector<clItem*>& sortedSmallestFirst, const clPointD& p);

@@ -115,25 +115,16 @@ clSizeD clGroupLine::GetMagnifiedCellSize() {
     return {double(m_metrics.magnified), double(m_metrics.magnified)};
 }
 
-clItem* clGroupLine::ItemAt(const clPointD& p) {
-    const std::vector<clItem*> sorted = SortedByWidth(m_items);
-    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
-        if (BoxContains(*it, p)) return *it;
-    return nullptr;
-}
+clItem* clGroupLine::ItemAt(const clPointD& p) { return LargestItemAt(SortedByWidth(m_items), p); }
 
 void clGroupLine::AppendItem(clItem* item) {
     clGroup::AppendItem(item);
-    const RECT size = GetSize();
-    m_picture.Resize(size.right, size.bottom);
-    SetModified();
+    FitPictureToSize();
 }
 
 void clGroupLine::RemoveItem(clItem* item) {
     clGroup::RemoveItem(item);
-    const RECT size = GetSize();
-    m_picture.Resize(size.right, size.bottom);
-    SetModified();
+    FitPictureToSize();
 }
 
 RECT clGroupLine::BackgroundRect() {

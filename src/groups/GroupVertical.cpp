@@ -86,25 +86,16 @@ clSizeD clGroupVertical::GetMagnifiedCellSize() {
     return {double(m_metrics.magnified), double(m_metrics.magnified)};
 }
 
-clItem* clGroupVertical::ItemAt(const clPointD& p) {
-    const std::vector<clItem*> sorted = SortedByHeight(m_items);
-    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
-        if (BoxContains(*it, p)) return *it;
-    return nullptr;
-}
+clItem* clGroupVertical::ItemAt(const clPointD& p) { return LargestItemAt(SortedByHeight(m_items), p); }
 
 void clGroupVertical::AppendItem(clItem* item) {
     clGroup::AppendItem(item);
-    const RECT size = GetSize();
-    m_picture.Resize(size.right, size.bottom);
-    SetModified();
+    FitPictureToSize();
 }
 
 void clGroupVertical::RemoveItem(clItem* item) {
     clGroup::RemoveItem(item);
-    const RECT size = GetSize();
-    m_picture.Resize(size.right, size.bottom);
-    SetModified();
+    FitPictureToSize();
 }
 
 void clGroupVertical::PaintBackground() {
