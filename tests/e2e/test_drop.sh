@@ -8,8 +8,9 @@ U=$(id -un)
 WIN_HOME="C:\\users\\$U"
 WIN_DESKTOP="$WIN_HOME\\Desktop"
 WIN_FILES="$WIN_HOME\\AppData\\Local\\Tessaly\\groups\\files"
-DOCS="$WINEPREFIX/drive_c/users/$U/Documents/tessaly_drop"
-WIN_DOCS="$WIN_HOME\\Documents\\tessaly_drop"
+# Files from outside the desktop live in the prefix's own drive (Wine may map Documents to the home too).
+DOCS="$WINEPREFIX/drive_c/tessaly_drop"
+WIN_DOCS="C:\\tessaly_drop"
 EMPTY_STORE="$DOCS.store"
 # Wine's desktop folder may be the user's home: everything made there carries this prefix and is removed.
 MARK=tessaly_drop_
