@@ -80,9 +80,8 @@ void clGroupWindow::SetPosition(const RECT& rect, bool repaint) {
     SetStoredPosition({rect.left, rect.top});
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     if (!repaint) flags |= SWP_NOREDRAW;
-    // From the render thread, a synchronous move would wait for the user-interface thread, which may
-    // itself be waiting for the render thread to stop.
-    if (GetWindowThreadProcessId(m_hWnd, nullptr) != GetCurrentThreadId()) flags |= SWP_ASYNCWINDOWPOS;
+    // Synchronous also from the render thread: the group must see its new size (WM_SIZE) before the
+    // thread paints. The user-interface thread serves sent messages while it waits for that thread.
     SetWindowPos(m_hWnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, flags);
 }
 
