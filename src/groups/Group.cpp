@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "groups/GroupFiles.h"
+#include "groups/GroupPaint.h"
 #include "items/PlainItems.h"
 #include "items/RenderSignal.h"
 #include "styles/StyleRenderer.h"
@@ -470,4 +471,12 @@ void clGroup::FitPictureToSize() {
     const RECT size = GetSize();
     m_picture.Resize(size.right, size.bottom);
     SetModified();
+}
+
+bool clGroup::ReflectionClip(int styleKind, int pw, int ph, Gdiplus::GraphicsPath& clip) const {
+    if (m_styleMode == -1 && clStyleRenderer::Instance().IsActiveBuiltIn(styleKind)) return false;
+    // A copy: building the clip may parse the style's clip text, and the active record is shared.
+    clGroupStyle style = StyleInUse();
+    const RECT reference = {0, 0, pw, ph - (m_name.empty() ? 0 : kCaptionBand)};
+    return style.BuildReflectionClip(clip, reference, (GetIconSize() + 10) / 34.0);
 }

@@ -143,6 +143,9 @@ protected:
     bool StyleInUseHasReflectionClip() const;
     // (0, 0, w, h) of the window when there is one, else of the picture.
     RECT WindowOrPictureRect() const;
+    // The figure reflections are drawn in for a picture of pw x ph (the caption band left out); false
+    // when the style in use gives none (built-in styles draw no reflections).
+    bool ReflectionClip(int styleKind, int pw, int ph, Gdiplus::GraphicsPath& clip) const;
     // Gives the picture the size the group needs now and asks for a repaint.
     void FitPictureToSize();
     // Sets every item's in-frame flag to the group's frame-on value.

@@ -247,12 +247,7 @@ void clGroupCircle::DrawItemsWithReflections() {
     const int pw = m_picture.GetWidth(), ph = m_picture.GetHeight();
     m_scratch.Begin(pw, ph);
     Gdiplus::GraphicsPath clip;
-    bool clipped = false;
-    if (!(m_styleMode == -1 && clStyleRenderer::Instance().IsActiveBuiltIn(kStyleKindCircle))) {
-        clGroupStyle style = StyleInUse();
-        const RECT reference = {0, 0, pw, ph - (m_name.empty() ? 0 : kCaptionBand)};
-        clipped = style.BuildReflectionClip(clip, reference, (GetIconSize() + 10) / 34.0);
-    }
+    const bool clipped = ReflectionClip(kStyleKindCircle, pw, ph, clip);
     m_layers.Begin(m_picture, ReflectionContext(clip, clipped));
     for (clItem* item : BackToFront()) {
         if (dynamic_cast<clDelimiterItem*>(item)) continue;

@@ -172,13 +172,7 @@ void clGroupLine::DrawItemsWithReflections() {
     const int pw = m_picture.GetWidth(), ph = m_picture.GetHeight();
     m_scratch.Begin(pw, ph);
     Gdiplus::GraphicsPath clip;
-    bool clipped = false;
-    if (!(m_styleMode == -1 && clStyleRenderer::Instance().IsActiveBuiltIn(kStyleKindLine))) {
-        // A copy: building the clip may parse the style's clip text, and the active record is shared.
-        clGroupStyle style = StyleInUse();
-        const RECT reference = {0, 0, pw, ph - (m_name.empty() ? 0 : kCaptionBand)};
-        clipped = style.BuildReflectionClip(clip, reference, (GetIconSize() + 10) / 34.0);
-    }
+    const bool clipped = ReflectionClip(kStyleKindLine, pw, ph, clip);
     // The clip is the figure the style gives for reflections; the items themselves stand above it, so it
     // applies to the reflections only.
     m_layers.Begin(m_picture, ReflectionContext(clip, clipped));
