@@ -95,10 +95,14 @@ tray_left_click() { xdotool mousemove $TRAY_X $TRAY_Y; sleep 0.2; xdotool click 
 wait_new_window() { # "ids before" seconds
   local w new=""
   for _ in $(seq 1 $(( ${2:-5} * 10 ))); do
+    eval "$(xdotool getmouselocation --shell 2>/dev/null | sed 's/^/MOUSE_/')"
     for w in $(tessaly_windows); do
       case " $1 " in *" $w "*) continue ;; esac
-      # The tray icon's tip is a window too; menus are taller.
-      [ "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | awk -F= '/^HEIGHT=/{print $2}')" -ge 40 ] 2>/dev/null && new=$w
+      # A menu opens at the pointer and is taller than the tray icon's tip; a group shown meanwhile is
+      # somewhere else.
+      xdotool getwindowgeometry --shell "$w" 2>/dev/null | awk -F= -v mx="$MOUSE_X" -v my="$MOUSE_Y" '
+        /^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}
+        END{exit !(h >= 40 && x <= mx + 8 && x + w >= mx - 8 && y <= my + 8 && y + h >= my - 8)}' && new=$w
     done
     [ -n "$new" ] && break
     sleep 0.1

@@ -45,6 +45,9 @@ count_separators() {
 fresh_work_folder
 tessaly_start
 wait_for_tray
+# A first start shows the default group; let it appear before telling menus from other windows.
+wait_until 10 '[ -n "$(group_windows)" ]' || fail "the default group did not appear"
+sleep 0.5
 
 note "right click shows the tray menu with its entries in order"
 open_tray_menu
