@@ -480,3 +480,40 @@ bool clGroup::ReflectionClip(int styleKind, int pw, int ph, Gdiplus::GraphicsPat
     const RECT reference = {0, 0, pw, ph - (m_name.empty() ? 0 : kCaptionBand)};
     return style.BuildReflectionClip(clip, reference, (GetIconSize() + 10) / 34.0);
 }
+
+void clGroup::PaintBackground() {
+    if (m_backgroundChanged || m_backgroundCache.GetWidth() != m_picture.GetWidth() ||
+        m_backgroundCache.GetHeight() != m_picture.GetHeight()) {
+        m_backgroundCache.Resize(m_picture.GetWidth(), m_picture.GetHeight());
+        // Alpha 1 keeps the whole window rectangle hit-testable on the desktop while it looks transparent.
+        m_backgroundCache.Fill(0x01000000);
+        m_backgroundChanged = 0;
+        RECT image, builtIn;
+        GetBackgroundRects(image, builtIn);
+        const int kind = GetLayoutIndex();
+        const int s = GetIconSize();
+        Gdiplus::Graphics g(m_backgroundCache.GetMemoryDC());
+        if (m_styleMode == -1) {
+            const bool isBuiltIn = clStyleRenderer::Instance().IsActiveBuiltIn(kind) != 0;
+            clStyleRenderer::Instance().DrawActiveBackground(g, isBuiltIn ? builtIn : image, kind, s);
+        } else if (m_ownStyle.builtIn) {
+            clStyleRenderer::DrawStyleBackground(g, builtIn, kind, m_ownStyle);
+        } else {
+            clStyleRenderer::DrawImageBackground(g, image, m_ownBackgroundImage.get(), m_ownStyle, s);
+        }
+        g.Flush(Gdiplus::FlushIntentionSync);
+        GdiFlush();
+    }
+    m_backgroundCache.CopyTo(m_picture);
+}
+
+void clGroup::GetBackgroundRects(RECT& image, RECT& builtIn) {
+    image = builtIn = {0, 0, m_picture.GetWidth(), m_picture.GetHeight()};
+}
+
+void clGroup::OnResize(const RECT& rect) {
+    (void)rect;
+    const RECT size = GetSize();
+    m_picture.Resize(size.right - size.left, size.bottom - size.top);
+    Relayout();
+}

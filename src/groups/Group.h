@@ -84,7 +84,8 @@ public:
     // Places every item; with a point, magnifies the items near it.
     virtual void Layout(const clPointD* point) = 0;
     virtual void Relayout();
-    virtual void OnResize(const RECT& rect) = 0;
+    // The window's new size arrived: the picture takes the size the group needs and items are placed anew.
+    virtual void OnResize(const RECT& rect);
     // (0, 0, width, height) of the picture the group needs now.
     virtual RECT GetSize() = 0;
     virtual clSizeD GetMagnifiedCellSize() = 0;
@@ -146,6 +147,11 @@ protected:
     // The figure reflections are drawn in for a picture of pw x ph (the caption band left out); false
     // when the style in use gives none (built-in styles draw no reflections).
     bool ReflectionClip(int styleKind, int pw, int ph, Gdiplus::GraphicsPath& clip) const;
+    // Draws the background into the picture from a cache that is redrawn only when the style or the
+    // picture's size changed.
+    void PaintBackground();
+    // Where a folder style's image and a built-in figure are drawn in the picture.
+    virtual void GetBackgroundRects(RECT& image, RECT& builtIn);
     // Gives the picture the size the group needs now and asks for a repaint.
     void FitPictureToSize();
     // Sets every item's in-frame flag to the group's frame-on value.
@@ -158,6 +164,7 @@ protected:
     virtual int StackMoveRule(const clPointD& p, clItem* target, int a, int b);
 
     clBitmap m_picture;
+    clBitmap m_backgroundCache;
     std::string m_name;
     int32_t m_positionLocked = 0;
     clIGroupHost* m_window = nullptr;

@@ -104,13 +104,6 @@ void clGroupCircle::Layout(const clPointD* point) {
     }
 }
 
-void clGroupCircle::OnResize(const RECT& rect) {
-    (void)rect;
-    const RECT size = GetSize();
-    m_picture.Resize(size.right, size.bottom);
-    Relayout();
-}
-
 clSizeD clGroupCircle::GetMagnifiedCellSize() {
     RefreshMetrics();
     return {double(m_metrics.magnifiedSize), double(m_metrics.magnifiedSize)};
@@ -218,29 +211,10 @@ bool clGroupCircle::CursorWindowPoint(clPointD& p) const {
     return true;
 }
 
-void clGroupCircle::PaintBackground() {
-    if (m_backgroundChanged || m_backgroundCache.GetWidth() != m_picture.GetWidth() ||
-        m_backgroundCache.GetHeight() != m_picture.GetHeight()) {
-        m_backgroundCache.Resize(m_picture.GetWidth(), m_picture.GetHeight());
-        m_backgroundCache.Fill(0x01000000);
-        m_backgroundChanged = 0;
-        const int s = GetIconSize();
-        RECT whole = WindowOrPictureRect();
-        if (!m_name.empty()) whole.bottom -= kCaptionBand;
-        Gdiplus::Graphics g(m_backgroundCache.GetMemoryDC());
-        if (m_styleMode == -1) {
-            const bool builtIn = clStyleRenderer::Instance().IsActiveBuiltIn(kStyleKindCircle) != 0;
-            clStyleRenderer::Instance().DrawActiveBackground(g, builtIn ? EllipseRect() : whole,
-                                                             kStyleKindCircle, s);
-        } else if (m_ownStyle.builtIn) {
-            clStyleRenderer::DrawStyleBackground(g, EllipseRect(), kStyleKindCircle, m_ownStyle);
-        } else {
-            clStyleRenderer::DrawImageBackground(g, whole, m_ownBackgroundImage.get(), m_ownStyle, s);
-        }
-        g.Flush(Gdiplus::FlushIntentionSync);
-        GdiFlush();
-    }
-    m_backgroundCache.CopyTo(m_picture);
+void clGroupCircle::GetBackgroundRects(RECT& image, RECT& builtIn) {
+    image = WindowOrPictureRect();
+    if (!m_name.empty()) image.bottom -= kCaptionBand;
+    builtIn = EllipseRect();
 }
 
 void clGroupCircle::DrawItemsWithReflections() {

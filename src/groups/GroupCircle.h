@@ -32,7 +32,6 @@ public:
     int GetOrientation() const override { return 0; }
     int GetHintPlacement() const override { return kHintAboveGroup; }
     void Layout(const clPointD* point) override;
-    void OnResize(const RECT& rect) override;
     RECT GetSize() override;
     clSizeD GetMagnifiedCellSize() override;
     clItem* ItemAt(const clPointD& p) override;
@@ -55,7 +54,7 @@ protected:
 
 private:
     void RefreshMetrics();
-    void PaintBackground();
+    void GetBackgroundRects(RECT& image, RECT& builtIn) override;
     void DrawItemsWithReflections();
     void RunTurn();
     // The list after one finished turn of the current direction.
@@ -66,7 +65,6 @@ private:
     clCircleMetrics m_metrics{};
     clReflectionScratch m_scratch;
     clItemLayers m_layers;
-    clBitmap m_backgroundCache;
     clGroupCaption m_caption;
     std::atomic<int32_t> m_rotating{0};
     std::thread m_rotationThread;

@@ -103,13 +103,6 @@ void clGroupLine::Layout(const clPointD* point) {
     }
 }
 
-void clGroupLine::OnResize(const RECT& rect) {
-    (void)rect;
-    const RECT size = GetSize();
-    m_picture.Resize(size.right - size.left, size.bottom - size.top);
-    Relayout();
-}
-
 clSizeD clGroupLine::GetMagnifiedCellSize() {
     RefreshMetrics();
     return {double(m_metrics.magnified), double(m_metrics.magnified)};
@@ -146,26 +139,8 @@ RECT clGroupLine::BackgroundRect() {
     return whole;
 }
 
-void clGroupLine::PaintBackground() {
-    if (m_backgroundChanged || m_backgroundCache.GetWidth() != m_picture.GetWidth() ||
-        m_backgroundCache.GetHeight() != m_picture.GetHeight()) {
-        m_backgroundCache.Resize(m_picture.GetWidth(), m_picture.GetHeight());
-        // Alpha 1 keeps the whole window rectangle hit-testable on the desktop while it looks transparent.
-        m_backgroundCache.Fill(0x01000000);
-        m_backgroundChanged = 0;
-        const RECT rect = BackgroundRect();
-        const int s = GetIconSize();
-        Gdiplus::Graphics g(m_backgroundCache.GetMemoryDC());
-        if (m_styleMode == -1)
-            clStyleRenderer::Instance().DrawActiveBackground(g, rect, kStyleKindLine, s);
-        else if (m_ownStyle.builtIn)
-            clStyleRenderer::DrawStyleBackground(g, rect, kStyleKindLine, m_ownStyle);
-        else
-            clStyleRenderer::DrawImageBackground(g, rect, m_ownBackgroundImage.get(), m_ownStyle, s);
-        g.Flush(Gdiplus::FlushIntentionSync);
-        GdiFlush();
-    }
-    m_backgroundCache.CopyTo(m_picture);
+void clGroupLine::GetBackgroundRects(RECT& image, RECT& builtIn) {
+    image = builtIn = BackgroundRect();
 }
 
 void clGroupLine::DrawItemsWithReflections() {

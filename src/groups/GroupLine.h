@@ -26,7 +26,6 @@ public:
     void AppendItem(clItem* item) override;
     void RemoveItem(clItem* item) override;
     void Layout(const clPointD* point) override;
-    void OnResize(const RECT& rect) override;
     RECT GetSize() override;
     clSizeD GetMagnifiedCellSize() override;
     clItem* ItemAt(const clPointD& p) override;
@@ -41,7 +40,7 @@ public:
 
 private:
     void RefreshMetrics();
-    void PaintBackground();
+    void GetBackgroundRects(RECT& image, RECT& builtIn) override;
     void DrawItemsWithReflections();
 
     int m_minimumRowWidth = 100;
@@ -50,6 +49,5 @@ private:
     clLineMetrics m_metrics{};
     clReflectionScratch m_scratch;
     clItemLayers m_layers;
-    clBitmap m_backgroundCache;
     clGroupCaption m_caption;
 };

@@ -74,13 +74,6 @@ void clGroupVertical::Layout(const clPointD* point) {
     }
 }
 
-void clGroupVertical::OnResize(const RECT& rect) {
-    (void)rect;
-    const RECT size = GetSize();
-    m_picture.Resize(size.right, size.bottom);
-    Relayout();
-}
-
 clSizeD clGroupVertical::GetMagnifiedCellSize() {
     RefreshMetrics();
     return {double(m_metrics.magnified), double(m_metrics.magnified)};
@@ -98,26 +91,9 @@ void clGroupVertical::RemoveItem(clItem* item) {
     FitPictureToSize();
 }
 
-void clGroupVertical::PaintBackground() {
-    if (m_backgroundChanged || m_backgroundCache.GetWidth() != m_picture.GetWidth() ||
-        m_backgroundCache.GetHeight() != m_picture.GetHeight()) {
-        m_backgroundCache.Resize(m_picture.GetWidth(), m_picture.GetHeight());
-        m_backgroundCache.Fill(0x01000000);
-        m_backgroundChanged = 0;
-        const int s = GetIconSize();
-        RECT rect = {0, 0, m_picture.GetWidth(), m_picture.GetHeight()};
-        if (!StyleInUseIsBuiltIn()) rect = WindowOrPictureRect();
-        Gdiplus::Graphics g(m_backgroundCache.GetMemoryDC());
-        if (m_styleMode == -1)
-            clStyleRenderer::Instance().DrawActiveBackground(g, rect, kStyleKindVertical, s);
-        else if (m_ownStyle.builtIn)
-            clStyleRenderer::DrawStyleBackground(g, rect, kStyleKindVertical, m_ownStyle);
-        else
-            clStyleRenderer::DrawImageBackground(g, rect, m_ownBackgroundImage.get(), m_ownStyle, s);
-        g.Flush(Gdiplus::FlushIntentionSync);
-        GdiFlush();
-    }
-    m_backgroundCache.CopyTo(m_picture);
+void clGroupVertical::GetBackgroundRects(RECT& image, RECT& builtIn) {
+    builtIn = {0, 0, m_picture.GetWidth(), m_picture.GetHeight()};
+    image = WindowOrPictureRect();
 }
 
 void clGroupVertical::Paint() {

@@ -23,7 +23,6 @@ public:
     void AppendItem(clItem* item) override;
     void RemoveItem(clItem* item) override;
     void Layout(const clPointD* point) override;
-    void OnResize(const RECT& rect) override;
     RECT GetSize() override;
     clSizeD GetMagnifiedCellSize() override;
     clItem* ItemAt(const clPointD& p) override;
@@ -37,11 +36,10 @@ private:
     void RefreshMetrics();
     // The size an item takes in the column: a delimiter lies across it.
     clSizeD PlacedSize(clItem* item) const;
-    void PaintBackground();
+    void GetBackgroundRects(RECT& image, RECT& builtIn) override;
 
     int m_spacing = 5;
     int m_placingCell = 34;
     clVerticalMetrics m_metrics{};
-    clBitmap m_backgroundCache;
     clItemLayers m_layers;
 };
