@@ -352,12 +352,6 @@ void clGroupWindow::DropObjects(const std::vector<clIdList>& lists, const POINT*
     if (m_group) {
         clItem* target = m_group->ItemAt({double(p.x), double(p.y)});
         PlaceDroppedObjects(*m_group, target, lists, DefaultDropContext());
-        // Resize here, on the window's own thread: a resize the render thread asks for arrives only after
-        // it has drawn the background at the old size, which would then stay.
-        const RECT size = m_group->GetSize();
-        const POINT at = GetStoredPosition();
-        SetPosition({at.x, at.y, at.x + size.right - size.left, at.y + size.bottom - size.top}, true);
-        m_group->MarkBackgroundChanged();
     }
     needsSave = 1;
     if (m_group) m_group->MarkModified();
