@@ -14,14 +14,18 @@ void MakePanelGlowPath(Gdiplus::GraphicsPath& path, int x, int y, int w, int h) 
     path.AddEllipse(x - w / 2, y - h / 2, 2 * w, 2 * h);
 }
 
+// A glow: the centre colour fading to one colour all around.
+void SetGlowColors(Gdiplus::PathGradientBrush& brush, Color centre, Color surround) {
+    brush.SetCenterColor(centre);
+    INT count = 1;
+    brush.SetSurroundColors(&surround, &count);
+}
+
 void DrawStandEllipse(Gdiplus::Graphics& g, int x, int y, int w, int h) {
     Gdiplus::GraphicsPath path;
     path.AddEllipse(x, y, w, h);
     Gdiplus::PathGradientBrush brush(&path);
-    brush.SetCenterColor(Color(128, 255, 255, 255));
-    Color surround(30, 255, 255, 255);
-    INT count = 1;
-    brush.SetSurroundColors(&surround, &count);
+    SetGlowColors(brush, Color(128, 255, 255, 255), Color(30, 255, 255, 255));
     Gdiplus::Pen pen(Color(128, 255, 255, 255), 1);
     g.FillPath(&brush, &path);
     g.DrawPath(&pen, &path);
@@ -31,10 +35,7 @@ void DrawLightPanel(Gdiplus::Graphics& g, int x, int y, int w, int h) {
     Gdiplus::GraphicsPath glow;
     MakePanelGlowPath(glow, x, y, w, h);
     Gdiplus::PathGradientBrush brush(&glow);
-    brush.SetCenterColor(Color(128, 255, 255, 255));
-    Color surround(0, 255, 255, 255);
-    INT count = 1;
-    brush.SetSurroundColors(&surround, &count);
+    SetGlowColors(brush, Color(128, 255, 255, 255), Color(0, 255, 255, 255));
     Gdiplus::Pen pen(Color(128, 255, 255, 255), 1);
     DrawRoundRect(g, &pen, x, y, w, h, 5, &brush);
 }
@@ -43,10 +44,7 @@ void DrawDarkPanel(Gdiplus::Graphics& g, int x, int y, int w, int h) {
     Gdiplus::GraphicsPath glow;
     MakePanelGlowPath(glow, x, y, w, h);
     Gdiplus::PathGradientBrush brush(&glow);
-    brush.SetCenterColor(Color(220, 72, 92, 112));
-    Color surround(220, 0, 0, 0);
-    INT count = 1;
-    brush.SetSurroundColors(&surround, &count);
+    SetGlowColors(brush, Color(220, 72, 92, 112), Color(220, 0, 0, 0));
     // A faint dark rim just outside, then the panel with a bright border.
     Gdiplus::Pen rim(Color(48, 0, 0, 0), 1);
     DrawRoundRect(g, &rim, x - 1, y - 1, w + 2, h + 2, 8);
