@@ -29,15 +29,11 @@ POINT CentredInWorkArea(const RECT& workArea, int width, int height) {
     return {(workArea.right - workArea.left - width) / 2, (workArea.bottom - workArea.top - height) / 2};
 }
 
-namespace {
-
 RECT WorkArea() {
     RECT r = {0, 0, 0, 0};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
     return r;
 }
-
-}  // namespace
 
 clGroupWindow* CreateGroupWindow(const std::string& typeName, HWND desktopOwner) {
     clGroup* group = CreateGroup(typeName);

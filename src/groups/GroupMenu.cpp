@@ -1,4 +1,5 @@
 #include "groups/GroupMenu.h"
+#include "app/GroupList.h"
 #include "app/Languages.h"
 #include "groups/GroupWindow.h"
 #include "items/PlainItems.h"
@@ -12,10 +13,9 @@ bool Confirm(HWND owner, const char* question) {
 void Append(HMENU menu, UINT id, const char* text) { AppendMenuA(menu, MF_STRING, id, Translate(text).c_str()); }
 
 void Align(clGroupWindow& window, bool horizontal) {
-    RECT r, work = {0, 0, 0, 0};
+    RECT r;
     GetWindowRect(window.GetSafeHwnd(), &r);
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    RECT moved = AlignedRect(r, work, horizontal);
+    RECT moved = AlignedRect(r, WorkArea(), horizontal);
     POINT stored = window.GetStoredPosition();
     stored.x += moved.left - r.left;
     stored.y += moved.top - r.top;
