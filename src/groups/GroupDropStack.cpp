@@ -1,10 +1,12 @@
-// Where dropped items meet stack items. Stacks are not part of the program yet, so no stack takes an item
-// and the drop discards it; the stack items fill this in with their own add (which never takes the same
-// target twice).
+// Where dropped items meet stack items.
 #include "groups/GroupDropTarget.h"
+#include "items/LinkItem.h"
+#include "items/StackItem.h"
 
 bool AddDroppedItemToStack(clItem* stack, clItem* item) {
-    (void)stack;
-    (void)item;
-    return false;
+    auto* target = dynamic_cast<clStackItem*>(stack);
+    auto* link = dynamic_cast<clLinkItem*>(item);
+    if (!target || !link) return false;
+    target->AddItem(link);
+    return true;
 }

@@ -1,8 +1,8 @@
-// The one place where ungrouping meets the link and stack item classes. Stacks are not part of the
-// program yet, so no item reports stack members.
+// The one place where ungrouping meets the link and stack item classes.
 #include "groups/GroupFiles.h"
 #include "items/Item.h"
 #include "items/LinkItem.h"
+#include "items/StackItem.h"
 
 bool GetLinkPaths(const clItem* item, std::string& path, std::string& sourcePath) {
     const auto* link = dynamic_cast<const clLinkItem*>(item);
@@ -19,6 +19,8 @@ void SetLinkPaths(clItem* item, const std::string& path, const std::string& sour
 }
 
 std::vector<clItem*> GetStackMembers(const clItem* item) {
-    (void)item;
-    return {};
+    const auto* stack = dynamic_cast<const clStackItem*>(item);
+    if (!stack) return {};
+    const std::vector<clLinkItem*> members = stack->GetItems();
+    return std::vector<clItem*>(members.begin(), members.end());
 }

@@ -2,7 +2,10 @@
 #include "app/GroupList.h"
 #include "app/Languages.h"
 #include "groups/GroupWindow.h"
+#include "items/LinkItem.h"
 #include "items/PlainItems.h"
+#include "items/ShellServices.h"
+#include "items/StackItem.h"
 
 namespace {
 
@@ -10,7 +13,9 @@ bool Confirm(HWND owner, const char* question) {
     return MessageBoxA(owner, Translate(question).c_str(), "Tessaly", MB_YESNO) == IDYES;
 }
 
-void Append(HMENU menu, UINT id, const char* text) { AppendMenuA(menu, MF_STRING, id, Translate(text).c_str()); }
+void Append(HMENU menu, UINT id, const char* text, UINT flags = 0) {
+    AppendMenuA(menu, MF_STRING | flags, id, Translate(text).c_str());
+}
 
 void Align(clGroupWindow& window, bool horizontal) {
     RECT r;
@@ -24,7 +29,52 @@ void Align(clGroupWindow& window, bool horizontal) {
                TRUE);
 }
 
+std::string QuotedFolderName(int csidl) {
+    clIdList list;
+    list.FromSpecialFolder(csidl);
+    return "\"" + list.GetDisplayName() + "\"";
+}
+
+HMENU BuildInsertMenu() {
+    HMENU insert = CreatePopupMenu();
+    for (UINT id = ID_GROUP_INSERT_COMPUTER; id < ID_GROUP_INSERT_INTERNET; ++id)
+        AppendMenuA(insert, MF_STRING, id, QuotedFolderName(SpecialFolderForCommand(id)).c_str());
+    AppendMenuA(insert, MF_STRING, ID_GROUP_INSERT_INTERNET, "\"Internet Explorer\"");
+    AppendMenuA(insert, MF_STRING, ID_GROUP_INSERT_RECYCLE_BIN, QuotedFolderName(CSIDL_BITBUCKET).c_str());
+    return insert;
+}
+
+// Stops painting, adds the item at the end and has the store written.
+void AppendNew(clGroupWindow& window, clItem* item) {
+    if (!item) return;
+    window.StopRendering();
+    window.GetGroup()->AppendItem(item);
+    window.needsSave = 1;
+    window.StartRendering();
+}
+
+void InvokeShellCommand(const clShellMenu& shell, HWND hwnd, UINT id) {
+    CMINVOKECOMMANDINFO info = {};
+    info.cbSize = sizeof(info);
+    info.hwnd = hwnd;
+    info.lpVerb = MAKEINTRESOURCEA(id - ID_GROUP_FIRST_SHELL_COMMAND);
+    info.nShow = SW_SHOWNORMAL;
+    shell.handler->InvokeCommand(&info);
+}
+
 }  // namespace
+
+int SpecialFolderForCommand(UINT id) {
+    switch (id) {
+    case 9: return CSIDL_DRIVES;
+    case 10: return CSIDL_PERSONAL;
+    case 11: return CSIDL_CONTROLS;
+    case 12: return CSIDL_NETWORK;
+    case 13: return CSIDL_CONNECTIONS;
+    case 14: return CSIDL_INTERNET;
+    }
+    return -1;
+}
 
 RECT AlignedRect(const RECT& window, const RECT& workArea, bool horizontal) {
     RECT r = window;
@@ -44,32 +94,60 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
     clItem* hit = group->ItemAt({double(p.x), double(p.y)});
 
     HMENU menu = CreatePopupMenu();
-    HMENU align = CreatePopupMenu();
+    Append(menu, ID_GROUP_INSERT_ITEM, "Insert Item");
+    Append(menu, ID_GROUP_INSERT_STACK, "Insert Stack");
     Append(menu, ID_GROUP_INSERT_DELIMITER, "Insert Delimiter");
+    AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(BuildInsertMenu()), Translate("Insert").c_str());
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    HMENU align = CreatePopupMenu();
     Append(align, ID_GROUP_ALIGN_HORIZONTAL, "Align Horizontal");
     Append(align, ID_GROUP_ALIGN_VERTICAL, "Align Vertical");
     AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(align), Translate("Align Group").c_str());
-    const bool delimiter = dynamic_cast<clDelimiterItem*>(hit) != nullptr;
-    if (hit) {
-        AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-        Append(menu, ID_GROUP_REMOVE_ITEM, delimiter ? "Remove Delimiter" : "Remove Item");
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    // The properties dialogs open from these entries once they are part of the program.
+    if (!hit) {
+        Append(menu, ID_GROUP_GROUP_PROPERTIES, "Group Properties", MF_GRAYED);
+    } else if (dynamic_cast<clDelimiterItem*>(hit)) {
+        Append(menu, ID_GROUP_REMOVE_ITEM, "Remove Delimiter");
+    } else {
+        Append(menu, ID_GROUP_ITEM_PROPERTIES, "Item Properties", MF_GRAYED);
+        Append(menu, ID_GROUP_REMOVE_ITEM, "Remove Item");
     }
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     if (group->GetItemCount() > 0) Append(menu, ID_GROUP_UNGROUP_ALL, "Ungroup All Items");
     Append(menu, ID_GROUP_DELETE, "Delete Group");
 
+    clShellMenu shell;
+    if (hit && hit->IsRecycleBin()) {
+        const clIdList bin = clIdList::RecycleBinIdList();
+        shell = ShellContextMenu(bin, hwnd, ID_GROUP_FIRST_SHELL_COMMAND);
+        if (shell.menu) {
+            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(shell.menu), bin.GetDisplayName().c_str());
+            SetMenuDefaultItem(menu, GetMenuItemCount(menu) - 1, TRUE);
+        }
+    }
+
     POINT screen = p;
     ClientToScreen(hwnd, &screen);
-    UINT id = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd, nullptr);
-    DestroyMenu(menu);  // destroys the Align submenu with it
+    const UINT id = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd, nullptr);
+    DestroyMenu(menu);  // with its submenus, the shell's one included
+
+    if (id >= ID_GROUP_FIRST_SHELL_COMMAND && shell.handler) InvokeShellCommand(shell, hwnd, id);
+    if (shell.handler) shell.handler->Release();
 
     switch (id) {
+    case ID_GROUP_INSERT_ITEM:
+        AppendNew(window, CreateLinkItem(std::string()));
+        break;
+    case ID_GROUP_INSERT_STACK:
+        AppendNew(window, new clStackItem());
+        break;
     case ID_GROUP_INSERT_DELIMITER:
-        window.StopRendering();
-        group->AppendItem(new clDelimiterItem());
-        window.needsSave = 1;
-        window.StartRendering();
+        AppendNew(window, new clDelimiterItem());
+        break;
+    case ID_GROUP_INSERT_RECYCLE_BIN:
+        AppendNew(window, CreateIdListItem(clIdList::RecycleBinIdList()));
         break;
     case ID_GROUP_REMOVE_ITEM:
         if (!Confirm(hwnd, "Do you really want to remove an item?")) break;
@@ -92,6 +170,9 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
     case ID_GROUP_ALIGN_HORIZONTAL:
     case ID_GROUP_ALIGN_VERTICAL:
         Align(window, id == ID_GROUP_ALIGN_HORIZONTAL);
+        break;
+    default:
+        if (SpecialFolderForCommand(id) >= 0) AppendNew(window, CreateSpecialFolderItem(SpecialFolderForCommand(id)));
         break;
     }
 }

@@ -1,8 +1,8 @@
-// Which item class stands behind each stored record. Stack items are not part of the program yet: their
-// records are read and written, but make no item until their class arrives here.
+// Which item class stands behind each stored record.
 #include "groups/ItemRecords.h"
 #include "items/LinkItem.h"
 #include "items/PlainItems.h"
+#include "items/StackItem.h"
 
 namespace {
 
@@ -54,9 +54,14 @@ clItem* CreateItemFromRecord(const clItemRecord& record) {
         return new clDelimiterItem();
     case clItemRecord::kLink:
         return CreateLinkFromRecord(record.link);
-    case clItemRecord::kStack:
-        // Caption and show mode, then one link item per member.
-        return nullptr;
+    case clItemRecord::kStack: {
+        auto* stack = new clStackItem();
+        if (!record.stack.caption.empty()) stack->SetCaption(record.stack.caption);
+        stack->SetShowMode(record.stack.showMode);
+        for (const clLinkRecord& member : record.stack.members)
+            stack->AddItem(CreateLinkFromRecord(member));
+        return stack;
+    }
     case clItemRecord::kSkip:
     case clItemRecord::kBare:
         break;
@@ -69,6 +74,12 @@ clItemRecord DescribeItem(const clItem& item) {
     if (const auto* link = dynamic_cast<const clLinkItem*>(&item)) {
         record.kind = clItemRecord::kLink;
         record.link = DescribeLink(*link);
+    } else if (const auto* stack = dynamic_cast<const clStackItem*>(&item)) {
+        record.kind = clItemRecord::kStack;
+        record.stack.caption = stack->GetCaption();
+        record.stack.showMode = stack->GetShowMode();
+        for (const clLinkItem* member : stack->GetItems())
+            record.stack.members.push_back(DescribeLink(*member));
     } else if (dynamic_cast<const clDelimiterItem*>(&item))
         record.kind = clItemRecord::kDelimiter;
     else

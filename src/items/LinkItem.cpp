@@ -284,6 +284,11 @@ void clLinkItem::DrawAt(Gdiplus::Graphics& g, const clPointD& c) {
     DrawItemLook(g, *this, c, m_picture.get());
 }
 
+void clLinkItem::DrawPictureInto(Gdiplus::Graphics& g, const Gdiplus::Rect& rect, int alpha) const {
+    std::lock_guard<std::mutex> hold(m_pictureLock);
+    if (m_picture) DrawItemPicture(g, m_picture.get(), rect, alpha, 0.0f);
+}
+
 void clLinkItem::Draw(Gdiplus::Graphics& g) {
     DrawAt(g, GetPosition());
 }

@@ -34,6 +34,9 @@ public:
     clIdList GetIdList() const { return m_idList; }
     // The icon picture, still owned by the item; null when there is none.
     Gdiplus::Bitmap* GetPicture() const { return m_picture.get(); }
+    // Draws the whole picture into rect with its alpha scaled by alpha / 255, safe against a picture
+    // being replaced meanwhile; nothing without a picture.
+    void DrawPictureInto(Gdiplus::Graphics& g, const Gdiplus::Rect& rect, int alpha) const;
 
     clItem* Clone() const override;
     // Stores the source and loads its picture; the same executable and index again reload nothing.

@@ -1,0 +1,98 @@
+#include "items/StackItem.h"
+#include "groups/Group.h"
+#include "items/ItemLook.h"
+#include "items/LinkItem.h"
+
+#include <algorithm>
+
+clStackItem::clStackItem() = default;
+
+clStackItem::~clStackItem() {
+    for (clLinkItem* item : m_items)
+        delete item;
+}
+
+std::vector<clLinkItem*> clStackItem::GetItems() const {
+    std::lock_guard<std::mutex> hold(m_itemsLock);
+    return m_items;
+}
+
+void clStackItem::AddItem(clLinkItem* item) {
+    if (!item) return;
+    {
+        std::lock_guard<std::mutex> hold(m_itemsLock);
+        if (std::find(m_items.begin(), m_items.end(), item) != m_items.end()) return;
+        item->SetSize({kStackMemberSize, kStackMemberSize});
+        m_items.push_back(item);
+    }
+    needsRedraw = 1;
+}
+
+void clStackItem::RemoveItem(clLinkItem* item) {
+    {
+        std::lock_guard<std::mutex> hold(m_itemsLock);
+        if (std::find(m_items.begin(), m_items.end(), item) == m_items.end()) return;
+    }
+    // The member is not in the group's own list, so the group only puts its file back.
+    if (clGroup* group = GetOwner()) group->UngroupItem(item);
+    {
+        // Taken out under the lock so a drawing render thread is done with it before it goes.
+        std::lock_guard<std::mutex> hold(m_itemsLock);
+        m_items.erase(std::find(m_items.begin(), m_items.end(), item));
+    }
+    delete item;
+    needsRedraw = 1;
+}
+
+clItem* clStackItem::Clone() const {
+    auto* copy = new clStackItem();
+    for (clLinkItem* member : GetItems()) {
+        clItem* clone = member->Clone();
+        if (auto* link = dynamic_cast<clLinkItem*>(clone))
+            copy->AddItem(link);
+        else
+            delete clone;
+    }
+    copy->SetCaption(m_caption);
+    copy->SetShowMode(m_showMode);
+    return copy;
+}
+
+void clStackItem::DrawAt(Gdiplus::Graphics& g, const clPointD& c) {
+    std::lock_guard<std::mutex> hold(m_itemsLock);
+    const clLookSettings look = ReadLookSettings();
+    const clSizeD size = GetSize();
+    const double w = size.width, h = size.height;
+    const int alpha = GetAlpha();
+    const int x = RoundHalfUp(c.x - w / 2);
+    const int y = RoundHalfUp(c.y - h / 2);
+    // An empty stack always shows its plate and contour, so it can be found and dropped onto.
+    const bool frame = IsInFrame() || m_items.empty();
+    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    if (frame) DrawItemPlate(g, x, y, w, h, alpha, look.itemColor);
+    const Gdiplus::Rect icon = frame ? Gdiplus::Rect(RoundHalfUp(x + 5), RoundHalfUp(y + 5), RoundHalfUp(w - 10),
+                                                     RoundHalfUp(h - 10))
+                                     : Gdiplus::Rect(RoundHalfUp(x + 2), RoundHalfUp(y), RoundHalfUp(w - 4),
+                                                     RoundHalfUp(h - 4));
+    if (!m_items.empty()) m_items.front()->DrawPictureInto(g, icon, alpha);
+    if (frame && look.glass) DrawItemGlass(g, x, y, w, h, alpha);
+    if (frame) DrawItemContour(g, x, y, w, h, alpha, look.itemContourColor);
+
+    // The marker: a small white downward triangle centred just under the icon.
+    const float top = static_cast<float>(icon.Y + icon.Height + 1);
+    const float cx = static_cast<float>(icon.X + icon.Width / 2);
+    Gdiplus::GraphicsPath marker;
+    marker.AddLine(cx - 3, top, cx + 3, top);
+    marker.AddLine(cx + 3, top, cx, top + 2);
+    marker.AddLine(cx, top + 2, cx - 3, top);
+    const Gdiplus::Color white(static_cast<BYTE>(std::clamp(alpha, 0, 255)), 255, 255, 255);
+    Gdiplus::Pen pen(white, 1);
+    Gdiplus::SolidBrush brush(white);
+    g.DrawPath(&pen, &marker);
+    g.FillPath(&brush, &marker);
+    needsRedraw = 0;
+}
+
+void clStackItem::Draw(Gdiplus::Graphics& g) {
+    DrawAt(g, GetPosition());
+}

@@ -1,0 +1,43 @@
+// Several link items under one slot of a group. In the group it shows its first member's picture with a
+// small white marker under it; a click spreads the members out in the stack window.
+#pragma once
+#include "items/Item.h"
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+class clLinkItem;
+
+class clStackItem : public clItem {
+public:
+    enum ShowMode : int32_t { kFollowSetting = -1, kVertical = 0, kHorizontal = 1, kFan = 2 };
+
+    clStackItem();
+    ~clStackItem() override;
+
+    // A copy of the member list; the members stay owned by the stack.
+    std::vector<clLinkItem*> GetItems() const;
+    int32_t GetShowMode() const { return m_showMode; }
+    void SetShowMode(int32_t mode) { m_showMode = mode; }
+    // Adopts the item and puts it last at the link items' starting size; an item already in the stack
+    // is left alone.
+    void AddItem(clLinkItem* item);
+    // Moves a file a drop took from its source folder back there (through the owner group), then
+    // deletes the member. Items that are not members are ignored.
+    void RemoveItem(clLinkItem* item);
+
+    clItem* Clone() const override;
+    bool IsStack() const override { return true; }
+    void DrawAt(Gdiplus::Graphics& g, const clPointD& c) override;
+    void Draw(Gdiplus::Graphics& g) override;
+
+private:
+    int32_t m_showMode = kFollowSetting;
+    std::vector<clLinkItem*> m_items;
+    // The render thread draws the first member while the interface thread may change the list.
+    mutable std::mutex m_itemsLock;
+};
+
+// The size every member takes when it joins a stack.
+constexpr double kStackMemberSize = 40;
