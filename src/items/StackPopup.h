@@ -1,0 +1,153 @@
+// The stack window: a clicked stack spreads its members out as small layered windows beside the group
+// window, one per member, that highlight under the mouse, show their hint, launch on a click and offer
+// "Item Properties" and "Remove Item" on a right click. They fly back into the stack when it closes.
+#pragma once
+#include "framework/Wnd.h"
+#include "items/Bitmap.h"
+#include "items/HintWindow.h"
+#include "items/StackLayout.h"
+
+#include <windows.h>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class clLinkItem;
+class clStackItem;
+class clStackPopup;
+
+// Menu commands of a member window's context menu.
+enum : UINT { ID_STACK_ITEM_PROPERTIES = 1, ID_STACK_REMOVE_ITEM = 2 };
+
+// The layered window of one member of an opened stack.
+class clStackItemWnd : public CWnd {
+public:
+    clStackItemWnd(clStackPopup* popup, clLinkItem* item, SIZE size);
+    ~clStackItemWnd() override;
+
+    bool Create();
+    void Paint();
+    // Clamped to 0..255; repaints.
+    void SetAlpha(int alpha);
+    int GetAlpha() const { return m_alpha; }
+    void ShowHint();
+    void HideHint();
+
+    clLinkItem* GetItem() const { return m_item; }
+    bool IsHovered() const { return m_hovered != 0; }
+    bool IsMenuOpen() const { return m_menuOpen != 0; }
+    const clBitmap& GetSurface() const { return m_surface; }
+    const clHintWindow& GetHint() const { return m_hint; }
+    // The window's rectangle on the screen.
+    RECT GetScreenRect() const;
+
+    // The popup lets go of the window: it is hidden and forgets its member and popup. It is deleted at once,
+    // or, when one of its own message handlers is still running (a click that closed the stack, a menu
+    // command that removed the member), as soon as that handler returns.
+    static void Dispose(clStackItemWnd* wnd);
+
+    // What the context menu's commands do, apart from showing the menu.
+    void RunMenuCommand(UINT command);
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Positions relative to the window rectangle's top-left corner.
+    POINT FromClient(LPARAM lParam) const;
+    POINT FromScreen(LPARAM lParam) const;
+    void OnButtonDown(POINT p);
+    void OnMouseMove(POINT p);
+    void OnButtonUp(POINT p);
+    void OnRightButtonDown();
+    void OnHoverTimer();
+    void Launch();
+
+    int32_t m_pressed = 0;
+    int32_t m_menuOpen = 0;
+    int32_t m_hovered = 0;
+    int32_t m_dragging = 0;
+    POINT m_press = {0, 0};
+    clStackPopup* m_popup;
+    clLinkItem* m_item;
+    SIZE m_size;
+    clBitmap m_surface;
+    int32_t m_alpha = 255;
+    clHintWindow m_hint;
+
+    // Nesting depth of HandleMessage, and whether the window is to be deleted once it reaches 0.
+    int m_handlerDepth = 0;
+    bool m_disposed = false;
+};
+
+// Drives the member windows of the stack a group window shows. Every group window owns one.
+class clStackPopup {
+public:
+    clStackPopup();
+    ~clStackPopup();
+    clStackPopup(const clStackPopup&) = delete;
+    clStackPopup& operator=(const clStackPopup&) = delete;
+
+    // Remembers the stack (null for none) and takes a copy of its member list. Another stack than the open
+    // one closes the open one first.
+    void SetStack(clStackItem* stack);
+    clStackItem* GetStack() const { return m_stack; }
+    bool IsOpen() const { return m_open != 0; }
+    // Flies the members out of the stack's centre (anchor, on the screen); cell is the member window size.
+    void Open(POINT anchor, SIZE cell);
+    // Flies them back, fading, and destroys the windows.
+    void Close();
+    // Takes the member out of the stack and arranges the others anew.
+    void RemoveItem(clLinkItem* item);
+    // Closes unless the cursor is over a member window or over the stack.
+    void CloseIfMouseOutside();
+    // The same for a given screen point.
+    void CloseIfOutside(POINT screen);
+    clStackLayoutState GetLayoutState() const { return m_layout; }
+
+    // Called when a member window changed the stack so the group store must be written.
+    void SetNeedsSaveCallback(std::function<void()> callback) { m_needsSave = std::move(callback); }
+    void MarkNeedsSave();
+
+    std::vector<clStackItemWnd*> GetWindows() const;
+    std::vector<clLinkItem*> GetMembers() const { return m_members; }
+
+    // The group window's rectangle on the screen; without a group window, the collapsed cell around the
+    // anchor.
+    RECT GetGroupRect() const;
+    // The stack's own rectangle on the screen; without a group window, the collapsed cell.
+    RECT GetStackRect() const;
+
+private:
+    // The group window's handle, null when the stack has no owner group or that group no window.
+    HWND GroupHandle() const;
+    int GroupOrientation() const;
+    void Animate(const std::vector<RECT>& from, const std::vector<RECT>& to, bool fade);
+    void DestroyWindows();
+
+    int32_t m_open = 0;
+    POINT m_anchor = {0, 0};
+    SIZE m_cell = {48, 48};
+    clStackItem* m_stack = nullptr;
+    std::vector<clLinkItem*> m_members;
+    std::vector<clStackItemWnd*> m_windows;
+    clStackLayoutState m_layout;
+    std::function<void()> m_needsSave;
+};
+
+// The size of a member window.
+constexpr int kStackCellSize = 48;
+// Moving the pointer by more than this with the button down is a drag, not a click.
+constexpr int kStackDragThreshold = 7;
+
+// "Item Properties" on a member is offered only when the item properties dialog is available.
+bool StackItemPropertiesAvailable();
+// Runs the item properties dialog for the member modally; true when it ended with OK.
+bool EditStackItemProperties(HWND owner, clLinkItem* item);
+// The member window's context menu; the caller destroys it.
+HMENU BuildStackItemMenu();
+// The work area of the primary screen.
+RECT StackWorkArea();
