@@ -22,7 +22,7 @@ DS_OUT=$(mktemp /tmp/tessaly_drop_ds.XXXXXX)
 EXE_CLASS_ADDED=0
 cleanup() {
   [ "$EXE_CLASS_ADDED" = 1 ] && wine reg delete 'HKCR\.exe' /f >/dev/null 2>&1
-  rm -rf "$DESKTOP"/"$MARK"* "$DOCS" "$EMPTY_STORE" "$XDG_DATA_HOME" "$DS_OUT"
+  rm -rf "$DESKTOP"/"$MARK"* "$DOCS" "$EMPTY_STORE" "$EMPTY_STORE.stack" "$XDG_DATA_HOME" "$DS_OUT"
   stop_xvfb 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -61,7 +61,7 @@ drag_objects() { # x y mode objects...
   : > "$DS_OUT"
   (cd "$OUT" && exec wine ./dragsource.exe "$mode" 100 100 30 "$@" > "$DS_OUT" 2>/dev/null) &
   local source=$!
-  wait_until 15 'grep -q ready "$DS_OUT"' || fail "the drag source did not start ($mode $*)"
+  wait_until 15 'grep -q ready "$DS_OUT"' || fail "the drag source did not start ($mode $*): $(tr -d "\r" < "$DS_OUT")"
   wait_until 5 '[ -n "$(xdotool search --onlyvisible --name "^dragsource$" 2>/dev/null)" ]' ||
     fail "the drag source window is not shown"
   sleep 0.2
@@ -165,6 +165,38 @@ done < <(store_items | tail -3)
 [ -z "$(ls -A "$WORK/groups/files" 2>/dev/null)" ] || fail "files is not empty: $(ls "$WORK/groups/files")"
 tessaly_stop
 
+note "a drop onto a stack adds to the stack, not to the group"
+sed 's|<items />|<items>\r\n<item type="stack"><caption>Stack</caption><layout>-1</layout></item>\r\n</items>|' \
+  "$EMPTY_STORE" > "$EMPTY_STORE.stack"
+start_with "item_icon_size=48" "$EMPTY_STORE.stack"
+[ "$(item_count)" = 1 ] && store_items | grep -q '^stack|' || fail "the prepared stack is not stored: $(store_items)"
+for n in seven eight; do shortcut "$WIN_DESKTOP\\$MARK$n.lnk"; done
+first_group   # the stack is the only item, in the middle
+drag_objects $((GX + GW / 2)) $((GY + GH / 2)) drag "$WIN_DESKTOP\\${MARK}seven.lnk" "$WIN_DESKTOP\\${MARK}eight.lnk"
+case "$DROP_RESULT" in "dropped "[1-9]*) ;; *) fail "the drop onto the stack was refused: $DROP_RESULT" ;; esac
+stack_members() {
+  python3 - "$STORE" <<'PY' 2>/dev/null || true
+import sys, xml.etree.ElementTree as ET
+root = ET.fromstring(b"<s>" + open(sys.argv[1], "rb").read() + b"</s>")
+for it in root.iter("item"):
+    if it.get("type") == "stack" and it.find("items") is not None:
+        for m in it.find("items").findall("item"):
+            print(m.findtext("path") + "|" + (m.findtext("source_path") or ""))
+PY
+}
+wait_until 3 '[ "$(stack_members | wc -l)" = 2 ]' || fail "the stack holds $(stack_members | wc -l) members"
+[ "$(item_count)" = 1 ] || fail "the drop added items to the group: $(store_items)"
+[ "$(stack_members | head -1)" = "$WIN_FILES\\${MARK}seven.lnk|$WIN_DESKTOP\\${MARK}seven.lnk" ] ||
+  fail "first member stored as $(stack_members | head -1)"
+[ -f "$WORK/groups/files/${MARK}eight.lnk" ] || fail "the second member's file is not in files"
+xdotool mousemove 1270 10
+sleep 1
+first_group
+import -window root -crop "$((GW + 40))x$((GH + 40))+$((GX - 20))+$((GY - 20))" +repage -filter point -resize 200% \
+  "$SHOTS/drop_onto_stack.png"
+tessaly_stop
+rm -f "$EMPTY_STORE.stack"
+
 note "a drop onto the recycle bin item deletes to the bin and adds nothing"
 start_with "item_icon_size=48" "$EMPTY_STORE"
 [ "$(item_count)" = 0 ] || fail "the prepared group is not empty"
@@ -212,4 +244,5 @@ first_group
 import -window root -crop "$((GW + 40))x$((GH + 40))+$((GX - 20))+$((GY - 20))" +repage -filter point -resize 200% \
   "$SHOTS/drop_filled_group.png"
 tessaly_stop
+
 echo PASS
