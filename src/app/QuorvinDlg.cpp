@@ -427,6 +427,8 @@ INT_PTR CQuorvinDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case WM_HOOK_MOUSE_PRESSED:
+        for (clGroupWindow* window : GetGroupList())
+            window->OnMousePressedAnywhere();
         SetMsgResult(0);
         return TRUE;
     case WM_HOOK_SHOW_DESKTOP:

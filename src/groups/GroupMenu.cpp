@@ -151,6 +151,7 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
         break;
     case ID_GROUP_REMOVE_ITEM:
         if (!Confirm(hwnd, "Do you really want to remove an item?")) break;
+        window.ForgetStack();
         window.StopRendering();
         group->UngroupItem(hit);
         window.needsSave = 1;
@@ -158,6 +159,7 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
         break;
     case ID_GROUP_UNGROUP_ALL:
         if (!Confirm(hwnd, "Do you really want to ungroup all items?")) break;
+        window.ForgetStack();
         window.StopRendering();
         group->UngroupAllItems();
         group->MarkModified();

@@ -2,11 +2,13 @@
 #include "app/GroupList.h"
 #include "app/QuorvinDlg.h"
 #include "app/Settings.h"
+#include "groups/GroupHint.h"
 #include "groups/GroupMenu.h"
 #include "items/Drawing.h"
 #include "items/LinkItem.h"
 #include "items/PlainItems.h"
 #include "items/RenderSignal.h"
+#include "items/StackItem.h"
 
 #include <mmsystem.h>
 #include <windowsx.h>
@@ -51,6 +53,7 @@ clGroupWindow::clGroupWindow() {
 
 clGroupWindow::~clGroupWindow() {
     StopRendering();
+    ForgetStack();  // its member windows show items of the group about to go
     delete m_group;
     m_group = nullptr;
     m_dropTarget.Revoke();
@@ -63,6 +66,8 @@ bool clGroupWindow::Create(HWND parent) {
     if (!CreateEx(ex, kClassName, "", WS_POPUP, 0, 0, 200, 100, parent)) return false;
     CGroupDropTarget::InitializeOnce();
     m_dropTarget.Register(m_hWnd);
+    m_hint.Create();
+    m_stackPopup.SetNeedsSaveCallback([this] { needsSave = 1; });
     return true;
 }
 
@@ -186,6 +191,11 @@ void clGroupWindow::OnMove(UINT keys, POINT p) {
     const clPointD pd = {double(p.x), double(p.y)};
     m_group->OnHover(keys, pd);
     clItem* item = m_group->ItemAt(pd);
+    if (item != m_hoveredItem) {
+        const bool hints = clSettings::Instance().get_show_hint() != 0;
+        if (m_hoveredItem && hints) HideItemHint();
+        if (item && hints) ShowItemHint(item);
+    }
     m_hoveredItem = item;
     m_cursor = dynamic_cast<clDelimiterItem*>(item) ? m_sizeCursor : m_arrowCursor;
     if (m_moving) {
@@ -236,8 +246,46 @@ void clGroupWindow::OnRelease(POINT p) {
 
 void clGroupWindow::Launch(clItem* item) {
     if (!item) return;
-    // Link items open their target through the shell; stacks open their fly-out.
-    if (auto* link = dynamic_cast<clLinkItem*>(item)) LaunchLinkItem(*link);
+    if (auto* link = dynamic_cast<clLinkItem*>(item)) {
+        LaunchLinkItem(*link);
+        return;
+    }
+    auto* stack = dynamic_cast<clStackItem*>(item);
+    if (!stack) return;
+    if (m_stackPopup.GetStack() == stack && m_stackPopup.IsOpen()) {
+        m_stackPopup.Close();
+        return;
+    }
+    m_stackPopup.SetStack(stack);
+    const clPointD c = stack->GetPosition();
+    POINT anchor = {static_cast<LONG>(c.x), static_cast<LONG>(c.y)};
+    ClientToScreen(m_hWnd, &anchor);
+    m_stackPopup.Open(anchor, {48, 48});
+    HideItemHint();
+}
+
+void clGroupWindow::ShowItemHint(clItem* item) {
+    m_hint.SetText(item->GetCaption());
+    const SIZE size = m_hint.Measure();
+    RECT window;
+    GetWindowRect(m_hWnd, &window);
+    const int placement = m_group->GetHintPlacement();
+    if (placement == kHintAboveGroup) m_hint.SetPointerMode(0);
+    const clGroupHintPlace place = PlaceGroupHint(placement, item->GetPosition(), item->GetSize().height,
+                                                  m_group->GetMagnifiedCellSize(), window, size, WorkArea());
+    // The opened stack shows its members' own hints.
+    if (item == m_stackPopup.GetStack() && m_stackPopup.IsOpen()) return;
+    clHintRequest request;
+    request.x = place.position.x;
+    request.y = place.position.y;
+    request.delay = 300;
+    request.itemRect = place.itemRect;
+    request.pointerAllowed = place.pointerAllowed;
+    m_hint.ShowAt(request);
+}
+
+void clGroupWindow::HideItemHint() {
+    m_hint.Hide();
 }
 
 void clGroupWindow::OnLeaveTimer() {
@@ -254,6 +302,7 @@ void clGroupWindow::OnLeaveTimer() {
     m_hoveredItem = nullptr;
     m_group->OnMouseLeave();
     m_group->MarkModified();
+    HideItemHint();
 }
 
 void clGroupWindow::OnContextMenu(POINT p) {

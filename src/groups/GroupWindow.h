@@ -5,6 +5,8 @@
 #include "groups/Group.h"
 #include "groups/GroupDropTarget.h"
 #include "groups/GroupHost.h"
+#include "items/HintWindow.h"
+#include "items/StackPopup.h"
 
 #include <windows.h>
 #include <atomic>
@@ -35,6 +37,11 @@ public:
     HWND GetHandle() const override { return m_hWnd; }
 
     void Launch(clItem* item);
+    // Closes an opened stack and lets go of it; before the stack can leave the group.
+    void ForgetStack() { m_stackPopup.SetStack(nullptr); }
+    // A mouse button went down somewhere on the screen.
+    void OnMousePressedAnywhere() { m_stackPopup.CloseIfMouseOutside(); }
+    clStackPopup& GetStackPopup() { return m_stackPopup; }
     // Turns dropped shell objects into items at point (window coordinates; null: where the cursor is).
     void DropObjects(const std::vector<clIdList>& lists, const POINT* point);
 
@@ -58,6 +65,8 @@ private:
     void OnLeaveTimer();
     void OnContextMenu(POINT p);
     void MoveToBottom();
+    void ShowItemHint(clItem* item);
+    void HideItemHint();
 
     clGroup* m_group = nullptr;
     int32_t m_hoverTracking = 0;
@@ -74,6 +83,8 @@ private:
     HANDLE m_renderThread = nullptr;
     clPaintLock m_paintLock;
     CGroupDropTarget m_dropTarget;
+    clHintWindow m_hint;
+    clStackPopup m_stackPopup;
 };
 
 // The click rule: a release within 7 pixels of the press on both axes and under 400 ms is a click.

@@ -156,14 +156,20 @@ STORE="$WORK/groups/groups.txt"
 store_groups() { python3 "$E2E_DIR/store.py" "$STORE" groups 2>/dev/null || true; }
 store_count() { store_groups | grep -c . || true; }
 
-# Visible group windows as "id x y w h", in stacking order (menus and dialogs have other sizes or names).
-group_windows() {
+# Visible untitled windows as "id x y w h", in stacking order.
+untitled_windows() {
   local w
   for w in $(tessaly_windows); do
     [ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ] || continue
     xdotool getwindowgeometry --shell "$w" | awk -F= -v id="$w" '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print id, x, y, w, h}'
   done
 }
+# Visible group windows as "id x y w h", in stacking order. Menus and dialogs have titles; hints (which
+# stay mapped, see-through, once shown) are lower than any group, and an opened stack's members are
+# 48 x 48 cells.
+group_windows() { untitled_windows | awk '$5 >= 40 && !($4 == 48 && $5 == 48)'; }
+# The member windows of an opened stack.
+stack_member_windows() { untitled_windows | awk '$4 == 48 && $5 == 48'; }
 
 # Drags with the left button from one screen point to another, in small steps as a hand would.
 drag() { # x1 y1 x2 y2 [modifier key]

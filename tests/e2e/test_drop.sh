@@ -243,6 +243,11 @@ screenshot drop_filled_desktop >/dev/null
 first_group
 import -window root -crop "$((GW + 40))x$((GH + 40))+$((GX - 20))+$((GY - 20))" +repage -filter point -resize 200% \
   "$SHOTS/drop_filled_group.png"
+# Resting on an item shows its caption: the first item (the recycle bin) sits at the group's left.
+xdotool mousemove $((GX + 60)) $((GY + GH / 2)); sleep 0.2; xdotool mousemove $((GX + 61)) $((GY + GH / 2))
+wait_until 3 '[ -n "$(untitled_windows | awk '\''$5 < 40'\'')" ]' || fail "no hint over the filled group"
+sleep 1
+import -window root -crop "$((GW + 120))x$((GH + 120))+$((GX - 60))+$((GY - 100))" +repage "$SHOTS/drop_filled_group_hint.png"
 tessaly_stop
 
 echo PASS
