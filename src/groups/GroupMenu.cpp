@@ -1,6 +1,7 @@
 #include "groups/GroupMenu.h"
 #include "app/GroupList.h"
 #include "app/Languages.h"
+#include "dialogs/ItemPropertiesDlg.h"
 #include "groups/GroupWindow.h"
 #include "items/LinkItem.h"
 #include "items/PlainItems.h"
@@ -104,13 +105,13 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
     Append(align, ID_GROUP_ALIGN_VERTICAL, "Align Vertical");
     AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(align), Translate("Align Group").c_str());
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    // The properties dialogs open from these entries once they are part of the program.
+    // The group properties dialog opens from its entry once it is part of the program.
     if (!hit) {
         Append(menu, ID_GROUP_GROUP_PROPERTIES, "Group Properties", MF_GRAYED);
     } else if (dynamic_cast<clDelimiterItem*>(hit)) {
         Append(menu, ID_GROUP_REMOVE_ITEM, "Remove Delimiter");
     } else {
-        Append(menu, ID_GROUP_ITEM_PROPERTIES, "Item Properties", MF_GRAYED);
+        Append(menu, ID_GROUP_ITEM_PROPERTIES, "Item Properties");
         Append(menu, ID_GROUP_REMOVE_ITEM, "Remove Item");
     }
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
@@ -149,6 +150,13 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
     case ID_GROUP_INSERT_RECYCLE_BIN:
         AppendNew(window, CreateIdListItem(clIdList::RecycleBinIdList()));
         break;
+    case ID_GROUP_ITEM_PROPERTIES: {
+        window.StopRendering();
+        CItemPropertiesDialog dialog(hit);
+        if (dialog.DoModal(hwnd) == IDOK) window.needsSave = 1;
+        window.StartRendering();
+        break;
+    }
     case ID_GROUP_REMOVE_ITEM:
         if (!Confirm(hwnd, "Do you really want to remove an item?")) break;
         window.ForgetStack();

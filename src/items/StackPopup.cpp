@@ -1,6 +1,7 @@
 #include "items/StackPopup.h"
 #include "app/Languages.h"
 #include "app/Settings.h"
+#include "dialogs/ItemPropertiesDlg.h"
 #include "groups/Group.h"
 #include "items/Drawing.h"
 #include "items/LinkItem.h"
@@ -28,13 +29,14 @@ int Height(const RECT& r) {
 
 } // namespace
 
-// The item properties dialog is not part of the program yet; until it is, its entry stays greyed out.
 bool StackItemPropertiesAvailable() {
-    return false;
+    return true;
 }
 
-bool EditStackItemProperties(HWND, clLinkItem*) {
-    return false;
+bool EditStackItemProperties(HWND owner, clLinkItem* item) {
+    if (!item) return false;
+    CItemPropertiesDialog dialog(item);
+    return dialog.DoModal(owner) == IDOK;
 }
 
 HMENU BuildStackItemMenu() {

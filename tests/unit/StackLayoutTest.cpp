@@ -435,20 +435,17 @@ TEST_F(StackPopupTest, RemoveItemCommandRemovesTheMemberAndAsksForASave) {
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(stack->GetItems(), (std::vector<clLinkItem*>{members[0], members[1]}));
     EXPECT_EQ(WindowRects(popup), Expected(kStackVertical, 2));
-    // The properties dialog is not there yet: its command changes nothing.
-    popup.GetWindows()[0]->RunMenuCommand(ID_STACK_ITEM_PROPERTIES);
-    EXPECT_EQ(saves, 1);
     EXPECT_EQ(stack->GetItems().size(), 2u);
 }
 
-TEST(StackItemMenu, OffersPropertiesGreyedAndRemove) {
+TEST(StackItemMenu, OffersPropertiesAndRemove) {
     HMENU menu = BuildStackItemMenu();
     ASSERT_EQ(GetMenuItemCount(menu), 3);
     char text[64] = {};
     GetMenuStringA(menu, 0, text, sizeof(text), MF_BYPOSITION);
     EXPECT_STREQ(text, "Item Properties");
     EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(ID_STACK_ITEM_PROPERTIES));
-    EXPECT_TRUE(GetMenuState(menu, 0, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(menu, 0, MF_BYPOSITION) & MF_GRAYED);
     EXPECT_TRUE(GetMenuState(menu, 1, MF_BYPOSITION) & MF_SEPARATOR);
     GetMenuStringA(menu, 2, text, sizeof(text), MF_BYPOSITION);
     EXPECT_STREQ(text, "Remove Item");

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The item properties dialog as a user meets it: a right click on an item offers Item Properties; the
+# dialog shows the item's caption, link and icon, opens the icon picker with the program's icon images, and
+# a caption typed on the keyboard reaches the group store after OK.
+. "$(dirname "$0")/lib.sh"
+
+link() { # path caption
+  printf '<item type="link"><path>%s</path><caption>%s</caption></item>\r\n' "$1" "$2"
+}
+captions() {
+  python3 - "$STORE" <<'PY' 2>/dev/null || true
+import sys, xml.etree.ElementTree as ET
+root = ET.fromstring(b"<s>" + open(sys.argv[1], "rb").read() + b"</s>")
+for it in root.find("group").find("data").find("items").findall("item"):
+    print(it.findtext("caption"))
+PY
+}
+# The newest visible window with that title, and its geometry in DX DY DW DH.
+find_dialog() { # title
+  DIALOG=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -1)
+  [ -n "$DIALOG" ] || return 1
+  read -r DX DY DW DH < <(xdotool getwindowgeometry --shell "$DIALOG" |
+    awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}')
+}
+keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+
+fresh_work_folder
+mkdir -p "$WORK/groups"
+printf '[general]\r\nitem_icon_size=48\r\n' > "$WORK/settings.ini"
+{
+  printf '<version>2.00</version>\r\n<group type="group_line">\r\n<data>\r\n<name name="" />\r\n'
+  printf '<lock_position enable="0" />\r\n<pos x="440" y="420" />\r\n<item_icon_size mode="-1" size="24" />\r\n'
+  printf '<style mode="-1" />\r\n<item_frame use_global_settings="1" />\r\n<item_reflection use_global_settings="1" />\r\n'
+  printf '<items>\r\n'
+  link 'C:\windows\notepad.exe' 'Notepad'
+  link 'C:\windows' 'Windows'
+  printf '</items>\r\n</data>\r\n</group>\r\n'
+} > "$STORE"
+tessaly_start
+wait_for_tray
+wait_until 5 '[ -n "$(group_windows)" ]' || fail "no group window"
+sleep 1
+read -r _ GX GY GW GH < <(group_windows | head -1)
+# Two 48-pixel items side by side in the middle of the group: Notepad is the left one.
+IX=$((GX + GW / 2 - 30)) IY=$((GY + GH / 2))
+
+note "a right click on an item offers Item Properties, which opens the dialog"
+before=$(tessaly_windows | tr '\n' ' ')
+xdotool mousemove "$IX" "$IY"; sleep 0.3; xdotool click 3
+wait_new_window "$before" 5 || fail "no context menu"
+screenshot item_menu >/dev/null
+# From the bottom: Delete Group, Ungroup All Items, a separator, Remove Item, Item Properties.
+xdotool mousemove $((MENU_X + 30)) $((MENU_Y + MENU_H - 69)); sleep 0.3; xdotool click 1
+wait_until 5 'find_dialog "Item Properties"' || fail "no Item Properties dialog"
+sleep 0.8
+screenshot item_properties >/dev/null
+import -window root -crop "${DW}x${DH}+${DX}+${DY}" +repage "$SHOTS/item_properties_zoom.png"
+text=$(ocr_region "$DX" "$DY" "$DW" "$DH")
+for want in Caption Link "Select Icon" "Reset Icon"; do
+  grep -q "$want" <<<"$text" || fail "the dialog does not show \"$want\": $text"
+done
+# The preview frame (left in the Icon box) shows the item's coloured icon on its light panel.
+sat=$(import -window root -crop "80x90+$((DX + 30))+$((DY + 135))" +repage png:- |
+  /usr/bin/convert png:- -colorspace HSL -channel G -separate -format '%[fx:int(maxima*100)]' info:)
+[ "$sat" -gt 40 ] || fail "the icon preview shows no icon (saturation $sat)"
+
+note "Select Icon shows the program's icon images as tiles"
+xdotool windowfocus --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG"
+sleep 0.3
+# Focus starts in the caption box: Tab to the link, "...", then Select Icon.
+keys Tab Tab Tab space
+wait_until 5 'find_dialog "Select Icon"' || fail "no Select Icon dialog"
+sleep 1
+screenshot select_icon >/dev/null
+import -window root -crop "${DW}x${DH}+${DX}+${DY}" +repage "$SHOTS/select_icon_zoom.png"
+text=$(ocr_region "$DX" "$DY" "$DW" "$DH")
+grep -Eq '[0-9]+x[0-9]+x[0-9]+b' <<<"$text" || fail "the picker lists no icon images: $text"
+keys Escape
+wait_until 5 '! find_dialog "Select Icon"' || fail "Escape did not close the picker"
+find_dialog "Item Properties" || fail "the properties dialog went away with the picker"
+
+note "a caption typed on the keyboard reaches the store after OK"
+xdotool windowfocus --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG"
+sleep 0.3
+# Back to the caption box, replace its text, and press Enter for the default OK button.
+keys shift+Tab shift+Tab shift+Tab
+keys End shift+Home
+xdotool type --delay 60 "Editor"
+sleep 0.3
+import -window root -crop "${DW}x${DH}+${DX}+${DY}" +repage "$SHOTS/item_properties_typed.png"
+keys Return
+wait_until 5 '! find_dialog "Item Properties"' || fail "OK did not close the dialog"
+wait_until 5 '[ "$(captions | tr "\n" ,)" = "Editor,Windows," ]' || fail "the store holds $(captions | tr '\n' ,)"
+
+note "Cancel keeps the item as it is"
+before=$(tessaly_windows | tr '\n' ' ')
+xdotool mousemove "$IX" "$IY"; sleep 0.3; xdotool click 3
+wait_new_window "$before" 5 || fail "no context menu"
+xdotool mousemove $((MENU_X + 30)) $((MENU_Y + MENU_H - 69)); sleep 0.3; xdotool click 1
+wait_until 5 'find_dialog "Item Properties"' || fail "no Item Properties dialog the second time"
+xdotool windowfocus --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG"
+sleep 0.3
+keys End shift+Home
+xdotool type --delay 60 "Lost"
+keys Escape
+wait_until 5 '! find_dialog "Item Properties"' || fail "Escape did not close the dialog"
+sleep 0.5
+[ "$(captions | tr '\n' ,)" = "Editor,Windows," ] || fail "Cancel changed the store: $(captions | tr '\n' ,)"
+tessaly_stop
+echo PASS
