@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The item properties dialog as a user meets it: a right click on an item offers Item Properties; the
 # dialog shows the item's caption, link and icon, opens the icon picker with the program's icon images, and
-# a caption typed on the keyboard reaches the group store after OK.
+# a caption typed on the keyboard reaches the group store after OK. A stack offers its show mode instead,
+# and the members of an opened stack have the dialog on their own menu.
 . "$(dirname "$0")/lib.sh"
 
 link() { # path caption
@@ -13,6 +14,16 @@ import sys, xml.etree.ElementTree as ET
 root = ET.fromstring(b"<s>" + open(sys.argv[1], "rb").read() + b"</s>")
 for it in root.find("group").find("data").find("items").findall("item"):
     print(it.findtext("caption"))
+PY
+}
+# The stack's show mode and its members' captions.
+stack_record() {
+  python3 - "$STORE" <<'PY' 2>/dev/null || true
+import sys, xml.etree.ElementTree as ET
+root = ET.fromstring(b"<s>" + open(sys.argv[1], "rb").read() + b"</s>")
+for it in root.iter("item"):
+    if it.get("type") == "stack":
+        print(it.findtext("layout"), ",".join(m.findtext("caption") for m in it.find("items").findall("item")))
 PY
 }
 # The newest visible window with that title, and its geometry in DX DY DW DH.
@@ -33,6 +44,10 @@ printf '[general]\r\nitem_icon_size=48\r\n' > "$WORK/settings.ini"
   printf '<style mode="-1" />\r\n<item_frame use_global_settings="1" />\r\n<item_reflection use_global_settings="1" />\r\n'
   printf '<items>\r\n'
   link 'C:\windows\notepad.exe' 'Notepad'
+  printf '<item type="stack"><caption>Tools</caption><layout>-1</layout><items>\r\n'
+  link 'C:\windows\notepad.exe' 'Text editor'
+  link 'C:\windows\regedit.exe' 'Registry'
+  printf '</items></item>\r\n'
   link 'C:\windows' 'Windows'
   printf '</items>\r\n</data>\r\n</group>\r\n'
 } > "$STORE"
@@ -41,8 +56,9 @@ wait_for_tray
 wait_until 5 '[ -n "$(group_windows)" ]' || fail "no group window"
 sleep 1
 read -r _ GX GY GW GH < <(group_windows | head -1)
-# Two 48-pixel items side by side in the middle of the group: Notepad is the left one.
-IX=$((GX + GW / 2 - 30)) IY=$((GY + GH / 2))
+# Three 48-pixel items in a row in the middle of the group: Notepad, the stack, Windows.
+SX=$((GX + GW / 2)) SY=$((GY + GH / 2))
+IX=$((SX - 60)) IY=$SY
 
 note "a right click on an item offers Item Properties, which opens the dialog"
 before=$(tessaly_windows | tr '\n' ' ')
@@ -90,7 +106,7 @@ sleep 0.3
 import -window root -crop "${DW}x${DH}+${DX}+${DY}" +repage "$SHOTS/item_properties_typed.png"
 keys Return
 wait_until 5 '! find_dialog "Item Properties"' || fail "OK did not close the dialog"
-wait_until 5 '[ "$(captions | tr "\n" ,)" = "Editor,Windows," ]' || fail "the store holds $(captions | tr '\n' ,)"
+wait_until 5 '[ "$(captions | tr "\n" ,)" = "Editor,Tools,Windows," ]' || fail "the store holds $(captions | tr '\n' ,)"
 
 note "Cancel keeps the item as it is"
 before=$(tessaly_windows | tr '\n' ' ')
@@ -105,6 +121,56 @@ xdotool type --delay 60 "Lost"
 keys Escape
 wait_until 5 '! find_dialog "Item Properties"' || fail "Escape did not close the dialog"
 sleep 0.5
-[ "$(captions | tr '\n' ,)" = "Editor,Windows," ] || fail "Cancel changed the store: $(captions | tr '\n' ,)"
+[ "$(captions | tr '\n' ,)" = "Editor,Tools,Windows," ] || fail "Cancel changed the store: $(captions | tr '\n' ,)"
+
+note "a stack shows its show mode in place of the link; the last entry, Fan, is stored as 2"
+before=$(tessaly_windows | tr '\n' ' ')
+xdotool mousemove "$SX" "$SY"; sleep 0.3; xdotool click 3
+wait_new_window "$before" 5 || fail "no context menu on the stack"
+xdotool mousemove $((MENU_X + 30)) $((MENU_Y + MENU_H - 69)); sleep 0.3; xdotool click 1
+wait_until 5 'find_dialog "Item Properties"' || fail "no Item Properties dialog for the stack"
+sleep 0.8
+xdotool windowfocus --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG"
+sleep 0.3
+# The caption box, then the show-mode list: the link and icon controls are hidden and skipped.
+keys Tab End
+import -window root -crop "${DW}x${DH}+${DX}+${DY}" +repage "$SHOTS/item_properties_stack.png"
+text=$(ocr_region "$DX" "$DY" 260 120)
+grep -q "Show Mode" <<<"$text" || fail "the stack's dialog does not show \"Show Mode\": $text"
+grep -q "Link" <<<"$text" && fail "the stack's dialog shows the link: $text"
+keys Return
+wait_until 5 '! find_dialog "Item Properties"' || fail "OK did not close the stack's dialog"
+wait_until 5 '[ "$(stack_record)" = "2 Text editor,Registry" ]' || fail "the stack is stored as $(stack_record)"
+
+note "a member of the opened stack has Item Properties on its menu"
+xdotool mousemove "$SX" "$SY"; sleep 0.3; xdotool click 1
+wait_until 5 '[ "$(stack_member_windows | wc -l)" = 2 ]' || fail "the stack opened $(stack_member_windows | wc -l) members"
+sleep 0.5
+read -r _ MX MY _ _ < <(stack_member_windows | sort -k2 -n | tail -1)
+before=$(tessaly_windows | tr '\n' ' ')
+xdotool mousemove $((MX + 24)) $((MY + 24)); sleep 0.3; xdotool click 3
+menu_at_member() {
+  local w
+  for w in $(tessaly_windows); do
+    case " $before " in *" $w "*) continue ;; esac
+    read -r MENU_X MENU_Y MENU_W MENU_H < <(xdotool getwindowgeometry --shell "$w" |
+      awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}')
+    [ "$MENU_H" -ge 40 ] && [ "$MENU_X" = $((MX + 48)) ] && return 0
+  done
+  return 1
+}
+wait_until 5 menu_at_member || fail "no member menu"
+sleep 0.3
+xdotool mousemove $((MENU_X + 30)) $((MENU_Y + 11)); sleep 0.3; xdotool click 1
+wait_until 5 'find_dialog "Item Properties"' || fail "no Item Properties dialog for the member"
+sleep 0.8
+screenshot item_properties_member >/dev/null
+xdotool windowfocus --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG"
+sleep 0.3
+keys End shift+Home
+xdotool type --delay 60 "Registry editor"
+keys Return
+wait_until 5 '! find_dialog "Item Properties"' || fail "OK did not close the member's dialog"
+wait_until 5 '[ "$(stack_record)" = "2 Text editor,Registry editor" ]' || fail "the stack is stored as $(stack_record)"
 tessaly_stop
 echo PASS
