@@ -4,6 +4,7 @@
 #include "items/Bitmap.h"
 #include "app/Settings.h"
 #include "StyleFixtures.h"
+#include "ShellTestSupport.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -499,19 +500,7 @@ TEST_F(HintWindowLive, EmptyTextShowsNothing) {
 namespace {
 
 std::string SheetFolder() {
-    std::string folder = OutFolder();
-    const char* build = std::getenv("TESSALY_BUILD");
-    if (build && *build) {
-        folder = build;
-        if (folder[0] == '/') { // a Unix path: Wine shows it on drive Z:
-            folder = "Z:" + folder;
-            for (char& c : folder)
-                if (c == '/') c = '\\';
-        }
-    }
-    folder += "\\sheets";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    return folder;
+    return BuildSubfolder("sheets");
 }
 
 // Premultiplied source over an opaque sheet.

@@ -26,7 +26,7 @@ std::string IconSampleExe() {
     return OutFolder() + "\\icon_sample.exe";
 }
 
-std::string InspectionPictureFolder() {
+std::string BuildSubfolder(const std::string& name) {
     std::string folder = OutFolder();
     const char* build = std::getenv("TESSALY_BUILD");
     if (build && *build) {
@@ -37,7 +37,11 @@ std::string InspectionPictureFolder() {
                 if (c == '/') c = '\\';
         }
     }
-    folder += "\\pictures";
+    folder += "\\" + name;
     CreateDirectoryA(folder.c_str(), nullptr);
     return folder;
+}
+
+std::string InspectionPictureFolder() {
+    return BuildSubfolder("pictures");
 }
