@@ -2,12 +2,15 @@
 #include "app/GroupList.h"
 #include "app/QuorvinApp.h"
 #include "app/Settings.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/SettingsGeneralDialog.h"
 #include "framework/Wnd.h"
 #include "groups/Group.h"
 #include "groups/GroupWindow.h"
 #include "items/ShellServices.h"
 #include "styles/StyleLibrary.h"
 #include "resources/resource.h"
+#include "resources/SettingsResources.h"
 
 #include <commctrl.h>
 
@@ -207,6 +210,20 @@ void CQuorvinDlg::BuildSettingsHost() {
         item.pszText = const_cast<char*>(texts[i]);
         SendMessageA(m_tab, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
     }
+    // The pages are children of the tab control; this lets the Tab key walk into them.
+    SetWindowLongPtrA(m_tab, GWL_EXSTYLE, GetWindowLongPtrA(m_tab, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
+    m_generalPage.reset(new CSettingsGeneralDialog(m_settings));
+    m_groupsPage.reset(new CDialog(IDD_SETTINGS_GROUPS));
+    for (CDialog* page : {static_cast<CDialog*>(m_generalPage.get()), m_groupsPage.get()}) {
+        page->Create(m_tab);
+        m_pages.push_back(page->GetSafeHwnd());
+    }
+    RECT firstTab = {}, client = {};
+    SendMessageA(m_tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&firstTab));
+    GetClientRect(m_tab, &client);
+    const RECT page = TabPageRect(firstTab, client);
+    for (HWND hwnd : m_pages)
+        MoveWindow(hwnd, page.left, page.top, page.right - page.left, page.bottom - page.top, FALSE);
     SelectTab(0);
     ApplyLanguage();
 }
@@ -357,9 +374,11 @@ void CQuorvinDlg::OnCommand(UINT id) {
         ShellExecuteA(nullptr, nullptr, manual.c_str(), nullptr, nullptr, SW_SHOW);
         break;
     }
-    case ID_TRAY_ABOUT:
-        MessageBoxA(m_hWnd, "Tessaly 2.0.1", Translate("About").c_str(), MB_OK);
+    case ID_TRAY_ABOUT: {
+        CAboutDialog about;
+        about.DoModal(m_hWnd);
         break;
+    }
     case ID_TRAY_EXIT:
         Exit();
         break;

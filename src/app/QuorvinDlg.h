@@ -6,10 +6,12 @@
 
 #include <windows.h>
 #include <shellapi.h>
+#include <memory>
 #include <string>
 #include <vector>
 
 class clSettings;
+class CSettingsGeneralDialog;
 
 // Messages the tray icon and the mouse-hook library send to the main window.
 enum : UINT {
@@ -58,6 +60,8 @@ public:
 protected:
     INT_PTR HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     BOOL OnInitDialog() override;
+    // Enter in the settings window must not end the program's one modal run; only Exit does that.
+    void OnOK() override {}
     void OnCancel() override;
     void OnDestroy() override;
 
@@ -83,6 +87,8 @@ private:
     HWND m_desktopOwner = nullptr;
     HWND m_tab = nullptr;
     std::vector<HWND> m_pages;
+    std::unique_ptr<CSettingsGeneralDialog> m_generalPage;
+    std::unique_ptr<CDialog> m_groupsPage;
     clLangChangeNotify m_langNotify;
 };
 

@@ -1,2 +1,31 @@
 // Identifiers of the settings pages and the about box (templates 200-299, controls 2000-2999).
 #pragma once
+
+// The General page of the settings window.
+#define IDD_SETTINGS_GENERAL 230
+#define IDC_GENERAL_DBL_CLICK_START 2004
+#define IDC_GENERAL_REMOVE_FROM_SOURCE 2005
+#define IDC_GENERAL_BLINK_ON_START 2006
+#define IDC_GENERAL_SHOW_HINT 2007
+#define IDC_GENERAL_HINT_SHADOW 2008
+#define IDC_GENERAL_HINT_FRAME 2009
+#define IDC_GENERAL_STACK_SHOW_MODE 2021
+#define IDC_GENERAL_REMOVE_ON_DROP_OUT 2024
+#define IDC_GENERAL_LANGUAGE 2039
+#define IDC_GENERAL_LANGUAGE_LABEL 2040
+#define IDC_GENERAL_HINT_BOX 2041
+#define IDC_GENERAL_STACKS_BOX 2042
+#define IDC_GENERAL_SHOW_MODE_LABEL 2043
+#define IDC_GENERAL_ICON_SIZE 2044
+#define IDC_GENERAL_ICON_SIZE_LABEL 2045
+#define IDC_GENERAL_RUN_AT_STARTUP 2053
+#define IDC_GENERAL_HINT_NOTE 2059
+
+// The Groups page of the settings window (its controls come with the page itself).
+#define IDD_SETTINGS_GROUPS 231
+
+// The about box.
+#define IDD_ABOUT 252
+#define IDC_ABOUT_LOGO 2020
+#define IDC_ABOUT_BUILD 2057
+#define IDC_ABOUT_VERSION 2058
