@@ -51,6 +51,27 @@ Gdiplus::Rect PreviewSquare(const RECT& frame, int pictureWidth) {
     return Gdiplus::Rect(frame.left + (width - s) / 2, frame.top + (height - s) / 2, s, s);
 }
 
+void DrawIconPreview(HDC dc, const RECT& frame, Gdiplus::Image* picture) {
+    HBRUSH light = CreateSolidBrush(RGB(250, 250, 250));
+    FillRect(dc, &frame, light);
+    DeleteObject(light);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(128, 128, 128));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    MoveToEx(dc, frame.left, frame.top, nullptr);
+    LineTo(dc, frame.right, frame.top);
+    LineTo(dc, frame.right, frame.bottom);
+    LineTo(dc, frame.left, frame.bottom);
+    LineTo(dc, frame.left, frame.top);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+    if (!picture || picture->GetWidth() == 0) return;
+    Gdiplus::Graphics g(dc);
+    g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBilinear);
+    g.DrawImage(picture, PreviewSquare(frame, static_cast<int>(picture->GetWidth())), 0, 0,
+                static_cast<INT>(picture->GetWidth()), static_cast<INT>(picture->GetHeight()),
+                Gdiplus::UnitPixel);
+}
+
 int ShowModeDropWidth(const std::vector<int>& textWidths, int averageCharWidth, int scrollBarWidth,
                       int edgeWidth) {
     int widest = 0;
@@ -150,25 +171,7 @@ void CItemPropertiesDialog::PaintPreview(HDC dc) {
     RECT frame;
     GetWindowRect(GetDlgItem(IDC_ITEM_PREVIEW), &frame);
     MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&frame), 2);
-    HBRUSH light = CreateSolidBrush(RGB(250, 250, 250));
-    FillRect(dc, &frame, light);
-    DeleteObject(light);
-    HPEN pen = CreatePen(PS_SOLID, 1, RGB(128, 128, 128));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    MoveToEx(dc, frame.left, frame.top, nullptr);
-    LineTo(dc, frame.right, frame.top);
-    LineTo(dc, frame.right, frame.bottom);
-    LineTo(dc, frame.left, frame.bottom);
-    LineTo(dc, frame.left, frame.top);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
-    Gdiplus::Bitmap* picture = link->GetPicture();
-    if (!picture || picture->GetWidth() == 0) return;
-    Gdiplus::Graphics g(dc);
-    g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBilinear);
-    g.DrawImage(picture, PreviewSquare(frame, static_cast<int>(picture->GetWidth())), 0, 0,
-                static_cast<INT>(picture->GetWidth()), static_cast<INT>(picture->GetHeight()),
-                Gdiplus::UnitPixel);
+    DrawIconPreview(dc, frame, link->GetPicture());
 }
 
 void CItemPropertiesDialog::RedrawAll() {

@@ -43,6 +43,9 @@ void ApplyItemEdits(clItem& item, const clItemEdits& edits);
 
 // The preview square of a picture pictureWidth pixels wide: min(width, 64) on each side, centred in frame.
 Gdiplus::Rect PreviewSquare(const RECT& frame, int pictureWidth);
+// The icon preview: a light panel with a grey outline and, when there is one, the picture in the
+// preview square.
+void DrawIconPreview(HDC dc, const RECT& frame, Gdiplus::Image* picture);
 // The drop-down part of the show-mode list: wide enough for its widest text plus a character, a scroll
 // bar and both edges.
 int ShowModeDropWidth(const std::vector<int>& textWidths, int averageCharWidth, int scrollBarWidth,

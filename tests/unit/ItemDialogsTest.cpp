@@ -344,6 +344,42 @@ TEST(ItemProperties, PreviewSquareIsCentredAndAtMost64) {
     }
 }
 
+TEST(ItemProperties, PreviewIsALightPanelWithThePictureAtMost64Square) {
+    const uint32_t grey = 0x808080, light = 0xFAFAFA, red = 0xFF0000;
+    const RECT frame = {10, 10, 110, 110};
+    clBitmap canvas;
+    canvas.Resize(120, 120);
+    auto rgb = [&canvas](int x, int y) { return ReadPixel(canvas, x, y) & 0xFFFFFF; };
+
+    // 200 pixels wide: a 64 x 64 square in the middle, from 28 to 91.
+    auto wide = SolidPicture(200, 200, 0xFFFF0000);
+    canvas.Fill(0xFF000000);
+    DrawIconPreview(canvas.GetMemoryDC(), frame, wide.get());
+    for (POINT p :
+         {POINT{10, 10}, POINT{110, 10}, POINT{110, 110}, POINT{10, 110}, POINT{60, 10}, POINT{110, 60}})
+        EXPECT_EQ(rgb(p.x, p.y), grey) << p.x << "," << p.y;
+    EXPECT_EQ(rgb(26, 26), light);
+    EXPECT_EQ(rgb(29, 29), red);
+    EXPECT_EQ(rgb(90, 90), red);
+    EXPECT_EQ(rgb(93, 93), light);
+
+    // 32 pixels wide: drawn at its own size, from 44 to 75.
+    auto small = SolidPicture(32, 32, 0xFFFF0000);
+    canvas.Fill(0xFF000000);
+    DrawIconPreview(canvas.GetMemoryDC(), frame, small.get());
+    EXPECT_EQ(rgb(42, 42), light);
+    EXPECT_EQ(rgb(45, 45), red);
+    EXPECT_EQ(rgb(74, 74), red);
+    EXPECT_EQ(rgb(77, 77), light);
+
+    // Without a picture only the framed panel.
+    canvas.Fill(0xFF000000);
+    DrawIconPreview(canvas.GetMemoryDC(), frame, nullptr);
+    EXPECT_EQ(rgb(60, 60), light);
+    EXPECT_EQ(rgb(10, 60), grey);
+    EXPECT_EQ(rgb(5, 5), 0u);
+}
+
 TEST(ItemProperties, FieldsFollowTheKindOfItem) {
     std::unique_ptr<clLinkItem> link(CreateLinkItem(IconSampleExe()));
     std::unique_ptr<clLinkItem> computer(CreateSpecialFolderItem(CSIDL_DRIVES));
@@ -570,4 +606,47 @@ TEST(ItemPropertiesModal, IconPickerRunsOverTheDialogAndItsChoiceReachesTheItem)
     EXPECT_EQ(DialogAnswers::done, 3u);
     EXPECT_EQ(link->GetIconSource().source, IconSampleExe());
     EXPECT_EQ(link->GetIconSource().iconIndex, images[1].position);
+}
+
+// ---- shown in the chosen language ----
+
+struct ItemDialogsInGermanTest : testing::Test {
+    void SetUp() override { clLanguageManager::instance().SelectLanguage("german"); }
+    void TearDown() override { clLanguageManager::instance().SelectLanguage("english"); }
+};
+
+TEST_F(ItemDialogsInGermanTest, EveryTextIsTranslated) {
+    clStackItem stack;
+    CItemPropertiesDialog properties(&stack);
+    ASSERT_TRUE(properties.Create(nullptr));
+    const struct {
+        int id;
+        const char* english;
+    } texts[] = {{IDC_ITEM_CAPTION_LABEL, "Caption"},
+                 {IDC_ITEM_LINK_LABEL, "Link"},
+                 {IDC_ITEM_ICON_BOX, "Icon"},
+                 {IDC_ITEM_SHOW_MODE_LABEL, "Show Mode"},
+                 {IDC_ITEM_SELECT_ICON, "Select Icon"},
+                 {IDC_ITEM_RESET_ICON, "Reset Icon"},
+                 {IDOK, "Ok"},
+                 {IDCANCEL, "Cancel"}};
+    for (const auto& t : texts)
+        EXPECT_EQ(TextOf(properties, t.id), Translate(t.english)) << t.english;
+    EXPECT_NE(Translate("Item Properties"), "Item Properties"); // the language really is another one
+    char title[128] = {};
+    GetWindowTextA(properties, title, sizeof(title));
+    EXPECT_EQ(title, Translate("Item Properties"));
+    HWND list = GetDlgItem(properties, IDC_ITEM_SHOW_MODE);
+    for (int i = 0; i < 4; ++i) {
+        char entry[128] = {};
+        SendMessageA(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry));
+        EXPECT_EQ(entry, Translate(kShowModeEntryTexts[i])) << i;
+    }
+
+    CSelectIconDialog picker;
+    ASSERT_TRUE(picker.Create(nullptr));
+    GetWindowTextA(picker, title, sizeof(title));
+    EXPECT_EQ(title, Translate("Select Icon"));
+    EXPECT_EQ(TextOf(picker, IDOK), Translate("Ok"));
+    EXPECT_EQ(TextOf(picker, IDCANCEL), Translate("Cancel"));
 }
