@@ -1,5 +1,8 @@
+#include "app/GroupList.h"
 #include "app/Languages.h"
 #include "app/Settings.h"
+#include "groups/GroupWindow.h"
+#include "GroupTestSupport.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/SettingsGeneralDialog.h"
 #include "resources/SettingsResources.h"
@@ -286,6 +289,35 @@ TEST_F(GeneralPage, StackShowModeAndIconSizeWriteThrough) {
     SendMessageA(trackbar, TBM_SETPOS, TRUE, 20);
     SendMessageA(dlg, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 20), 0);
     EXPECT_EQ(settings->GetItemIconSize(), 33);
+}
+
+TEST_F(GeneralPage, IconSizeRelaysOutEveryGroupAtOnce) {
+    // Groups follow the process-wide settings, so this page works on those.
+    clSettingsScope scope;
+    scope.IconSize(24);
+    std::unique_ptr<clGroupWindow> window(CreateGroupWindow("group_line", nullptr));
+    ASSERT_TRUE(window);
+    clGroup* group = window->GetGroup();
+    AppendItems(*group, 2);
+    group->Relayout();
+    const double before = group->GetItems()[1]->GetPosition().x - group->GetItems()[0]->GetPosition().x;
+    GetGroupList().push_back(window.get());
+
+    page.reset(new CSettingsGeneralDialog());
+    ASSERT_TRUE(page->Create(host));
+    HWND trackbar = GetDlgItem(page->GetSafeHwnd(), IDC_GENERAL_ICON_SIZE);
+    for (int i = 0; i < 5 && group->NeedsRepaint(); ++i)
+        group->Paint();
+    ASSERT_FALSE(group->NeedsRepaint());
+    SendMessageA(trackbar, TBM_SETPOS, TRUE, 48);
+    SendMessageA(page->GetSafeHwnd(), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 48),
+                 reinterpret_cast<LPARAM>(trackbar));
+    GetGroupList().pop_back();
+
+    EXPECT_EQ(clSettings::Instance().GetItemIconSize(), 48);
+    const double after = group->GetItems()[1]->GetPosition().x - group->GetItems()[0]->GetPosition().x;
+    EXPECT_GT(after, before) << "items placed for the new size without anyone else laying them out";
+    EXPECT_TRUE(group->NeedsRepaint());
 }
 
 TEST_F(GeneralPage, ChoosingALanguageRetranslatesAndKeepsTheShowMode) {
