@@ -122,6 +122,10 @@ void clLanguageManager::AddListener(clILanguageChangeNotify* listener) {
         m_listeners.push_back(listener);
 }
 
+void clLanguageManager::RemoveListener(clILanguageChangeNotify* listener) {
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
+}
+
 bool clLanguageManager::LoadLanguageFile(const std::string& path) {
     m_current = m_base;
     m_table.clear();

@@ -22,6 +22,8 @@ public:
     void ListLanguages(std::vector<std::string>& titles) const;
     void SelectLanguage(const std::string& name);
     void AddListener(clILanguageChangeNotify* listener);
+    // Listeners that go away before the manager must leave first.
+    void RemoveListener(clILanguageChangeNotify* listener);
     bool LoadLanguageFile(const std::string& path);
 
     const std::map<std::string, std::string>& Table() const { return m_table; }

@@ -113,8 +113,10 @@ CSettingsGeneralDialog::CSettingsGeneralDialog(clSettings* settings)
     : CDialog(IDD_SETTINGS_GENERAL), m_settings(settings ? settings : &clSettings::Instance()) {}
 
 CSettingsGeneralDialog::~CSettingsGeneralDialog() {
-    // Still registered with the language manager: it stays behind, pointing nowhere.
-    if (m_langNotify) m_langNotify->owner = nullptr;
+    if (m_langNotify) {
+        clLanguageManager::instance().RemoveListener(m_langNotify);
+        delete m_langNotify;
+    }
 }
 
 BOOL CSettingsGeneralDialog::OnInitDialog() {
