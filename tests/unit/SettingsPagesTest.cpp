@@ -326,7 +326,10 @@ TEST_F(GeneralPage, ChoosingALanguageRetranslatesAndKeepsTheShowMode) {
     ASSERT_TRUE(dlg);
     HWND list = GetDlgItem(dlg, IDC_GENERAL_LANGUAGE);
     ASSERT_GE(SendMessageA(list, CB_GETCOUNT, 0, 0), 3);
-    EXPECT_EQ(SelectedIndex(dlg, IDC_GENERAL_LANGUAGE), CB_ERR) << "built-in English has no file";
+    const LRESULT english =
+        SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("english"));
+    ASSERT_NE(english, CB_ERR) << "English is delivered as a file so it can be chosen again";
+    EXPECT_EQ(SelectedIndex(dlg, IDC_GENERAL_LANGUAGE), english);
     const LRESULT german =
         SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("german"));
     ASSERT_NE(german, CB_ERR);
@@ -343,6 +346,10 @@ TEST_F(GeneralPage, ChoosingALanguageRetranslatesAndKeepsTheShowMode) {
     EXPECT_EQ(ItemText(dlg, IDC_GENERAL_SHOW_HINT), showHint);
     EXPECT_EQ(ItemText(dlg, IDC_GENERAL_LANGUAGE_LABEL), Translate("Language"));
     EXPECT_EQ(SelectedIndex(dlg, IDC_GENERAL_STACK_SHOW_MODE), 1);
+
+    SelectEntry(dlg, IDC_GENERAL_LANGUAGE, static_cast<int>(english));
+    EXPECT_EQ(settings->GetLanguage(), "english");
+    EXPECT_EQ(ItemText(dlg, IDC_GENERAL_SHOW_HINT), "Show Hint") << "back to English";
     EXPECT_EQ(EntryText(dlg, IDC_GENERAL_STACK_SHOW_MODE, 1), Translate("Horizontal"));
     EXPECT_EQ(SendDlgItemMessageA(dlg, IDC_GENERAL_STACK_SHOW_MODE, CB_GETITEMDATA, 2, 0), 2);
     EXPECT_EQ(settings->get_stack_show_mode(), 1);

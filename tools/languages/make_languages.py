@@ -370,7 +370,9 @@ def main(argv):
     folder = os.path.join(repo, "data", "languages")
     os.makedirs(folder, exist_ok=True)
     differing = 0
-    for index, language in enumerate(LANGUAGES, start=1):
+    # English is the built-in language; its file (every text as itself) lets users choose it again from
+    # the language list after picking another one.
+    for index, language in [(0, "english")] + list(enumerate(LANGUAGES, start=1)):
         path = os.path.join(folder, language + ".txt")
         content = render(TABLE, index)
         if check_only:
