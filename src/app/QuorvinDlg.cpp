@@ -9,6 +9,7 @@
 #include "groups/GroupWindow.h"
 #include "items/ShellServices.h"
 #include "styles/StyleLibrary.h"
+#include "styles/StyleGallery.h"
 #include "resources/resource.h"
 #include "resources/SettingsResources.h"
 
@@ -196,6 +197,7 @@ BOOL CQuorvinDlg::OnInitDialog() {
     LoadGroups(StorePath(), m_desktopOwner);
     SetTimer(m_hWnd, TIMER_HOUSEKEEPING, 200, nullptr);
     LoadHookLibrary();
+    clStyleGallery::Instance().Start();
     m_langNotify.owner = this;
     clLanguageManager::instance().AddListener(&m_langNotify);
     return TRUE;

@@ -1,6 +1,7 @@
 #include "groups/GroupMenu.h"
 #include "app/GroupList.h"
 #include "app/Languages.h"
+#include "dialogs/GroupPropertiesDlg.h"
 #include "dialogs/ItemPropertiesDlg.h"
 #include "groups/GroupWindow.h"
 #include "items/LinkItem.h"
@@ -105,9 +106,8 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
     Append(align, ID_GROUP_ALIGN_VERTICAL, "Align Vertical");
     AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(align), Translate("Align Group").c_str());
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    // The group properties dialog opens from its entry once it is part of the program.
     if (!hit) {
-        Append(menu, ID_GROUP_GROUP_PROPERTIES, "Group Properties", MF_GRAYED);
+        Append(menu, ID_GROUP_GROUP_PROPERTIES, "Group Properties");
     } else if (dynamic_cast<clDelimiterItem*>(hit)) {
         Append(menu, ID_GROUP_REMOVE_ITEM, "Remove Delimiter");
     } else {
@@ -155,6 +155,13 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
         CItemPropertiesDialog dialog(hit);
         if (dialog.DoModal(hwnd) == IDOK) window.needsSave = 1;
         window.StartRendering();
+        break;
+    }
+    case ID_GROUP_GROUP_PROPERTIES: {
+        CGroupPropertiesDialog dialog(group);
+        dialog.DoModal(hwnd);
+        // An Exit from the tray meanwhile deletes the group window; then there is nothing left to mark.
+        if (IsWindow(hwnd)) window.needsSave = 1;
         break;
     }
     case ID_GROUP_REMOVE_ITEM:
