@@ -76,6 +76,15 @@ void CGroupPropertiesDialog::EnableOwnIconSize(bool own) {
     EnableWindow(GetDlgItem(IDC_GROUP_ICON_SIZE_LABEL), own);
 }
 
+void CGroupPropertiesDialog::RelayoutGroup() {
+    // Items take their new size at once rather than waiting for the window to notice a size change.
+    {
+        clPaintLockHold hold(m_group->GetPaintLock());
+        m_group->Relayout();
+    }
+    m_group->MarkModified();
+}
+
 void CGroupPropertiesDialog::SetIconSizeLabel() {
     SetItemText(IDC_GROUP_ICON_SIZE_LABEL, Translate("Item Icon Size"));
 }
@@ -153,7 +162,7 @@ void CGroupPropertiesDialog::OnCommand(int id) {
         SetIconSizeLabel();
         m_group->SetIconSizeMode(global ? -1 : 0);
         m_group->SetOwnIconSize(size);
-        m_group->MarkModified();
+        RelayoutGroup();
         EnableOwnIconSize(!global);
         break;
     }
@@ -196,6 +205,8 @@ void CGroupPropertiesDialog::OnStyleClicked() {
     const int kind = m_group->GetLayoutIndex();
     const std::string current = m_group->GetStyle().name;
     const std::string chosen = PickStyle(kind, current);
+    // An Exit while the picker was open destroys the group window, this dialog and the group with them.
+    if (!m_hWnd) return;
     if (chosen == current || !clStyleGallery::Instance().FindPreview(kind, chosen)) return;
     m_styleView.ShowStyle(kind, chosen);
     for (const clGroupStyle* style : m_styles) {
@@ -223,7 +234,7 @@ INT_PTR CGroupPropertiesDialog::HandleMessage(UINT msg, WPARAM wParam, LPARAM lP
         if (reinterpret_cast<HWND>(lParam) == GetDlgItem(IDC_GROUP_ICON_SIZE)) {
             m_group->SetOwnIconSize(static_cast<int>(SendDlgItemMessageA(m_hWnd, IDC_GROUP_ICON_SIZE, TBM_GETPOS, 0, 0)));
             SetIconSizeLabel();
-            m_group->MarkModified();
+            RelayoutGroup();
             return TRUE;
         }
         break;

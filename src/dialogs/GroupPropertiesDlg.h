@@ -37,6 +37,7 @@ private:
     void Fill();
     void ApplyTexts();
     void SetIconSizeLabel();
+    void RelayoutGroup();
     void EnableOwnIconSize(bool own);
     void OnCommand(int id);
     void OnStyleClicked();

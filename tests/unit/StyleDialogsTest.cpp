@@ -40,9 +40,11 @@ public:
     using CGroupPropertiesDialog::CGroupPropertiesDialog;
     std::string PickStyle(int, const std::string& current) override {
         asked = current;
+        if (closeMeanwhile) DestroyWindow();
         return answer;
     }
     std::string asked, answer;
+    bool closeMeanwhile = false;
 };
 
 class GroupPropertiesTest : public ::testing::Test {
@@ -109,6 +111,9 @@ TEST_F(GroupPropertiesTest, FillsFromTheGroupAndAppliesEveryBoxAtOnce) {
 
 TEST_F(GroupPropertiesTest, OwnIconSizeStartsAtTheShownGlobalSizeAndFollowsTheTrackbar) {
     clGroupLine group;
+    const std::vector<clItem*> items = AppendItems(group, 2);
+    group.Relayout();
+    const double before = items[0]->GetSize().width;
     auto dialog = Open(group);
     HWND d = *dialog;
     settings.IconSize(32);  // changed meanwhile: the box still shows 24
@@ -120,6 +125,7 @@ TEST_F(GroupPropertiesTest, OwnIconSizeStartsAtTheShownGlobalSizeAndFollowsTheTr
     SendMessageA(bar, TBM_SETPOS, TRUE, 40);
     SendMessageA(d, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 40), reinterpret_cast<LPARAM>(bar));
     EXPECT_EQ(40, group.GetIconSize());
+    EXPECT_GT(items[0]->GetSize().width, before);  // laid out at the new size at once
     Click(d, IDC_GROUP_ICON_SIZE_GLOBAL);
     EXPECT_EQ(-1, group.GetIconSizeMode());
     EXPECT_EQ(32, SendMessageA(bar, TBM_GETPOS, 0, 0));
@@ -187,6 +193,13 @@ TEST_F(GroupPropertiesTest, AStyleFromThePickerIsAppliedOnceTheGalleryHasItsPrev
     SendMessageA(*dialog, WM_GROUP_STYLE_CLICKED, 0, 0);
     EXPECT_EQ("Internal2", group.GetStyle().name);
     EXPECT_EQ("Internal2", dialog->StyleView().StyleName());
+
+    // The dialog going away while the picker is open (its group window was destroyed) leaves the group be.
+    ASSERT_NE(nullptr, gallery.FindPreview(0, "Internal1"));
+    dialog->answer = "Internal1";
+    dialog->closeMeanwhile = true;
+    SendMessageA(*dialog, WM_GROUP_STYLE_CLICKED, 0, 0);
+    EXPECT_EQ("Internal2", group.GetStyle().name);
 }
 
 TEST(SelectGroupStyle, ListsTheKindsStylesSelectsTheCurrentOneAndRecordsClicks) {
