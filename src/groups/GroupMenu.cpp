@@ -153,7 +153,10 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
     case ID_GROUP_ITEM_PROPERTIES: {
         window.StopRendering();
         CItemPropertiesDialog dialog(hit);
-        if (dialog.DoModal(hwnd) == IDOK) window.needsSave = 1;
+        const INT_PTR result = dialog.DoModal(hwnd);
+        // An Exit from the tray meanwhile deletes the group window, and the dialog with it.
+        if (!IsWindow(hwnd)) break;
+        if (result == IDOK) window.needsSave = 1;
         window.StartRendering();
         break;
     }

@@ -172,5 +172,14 @@ xdotool type --delay 60 "Registry editor"
 keys Return
 wait_until 5 '! find_dialog "Item Properties"' || fail "OK did not close the member's dialog"
 wait_until 5 '[ "$(stack_record)" = "2 Text editor,Registry editor" ]' || fail "the stack is stored as $(stack_record)"
-tessaly_stop
+
+note "Exit from the tray while the dialog is open ends the program cleanly"
+before=$(tessaly_windows | tr '\n' ' ')
+xdotool mousemove "$IX" "$IY"; sleep 0.3; xdotool click 3
+wait_new_window "$before" 5 || fail "no context menu"
+xdotool mousemove $((MENU_X + 30)) $((MENU_Y + MENU_H - 69)); sleep 0.3; xdotool click 1
+wait_until 5 'find_dialog "Item Properties"' || fail "no Item Properties dialog before the Exit"
+tray_exit y
+wait_until 40 '! tessaly_running' || fail "Tessaly did not end after Exit with the dialog open"
+[ "$(captions | tr '\n' ,)" = "Editor,Tools,Windows," ] || fail "the store after Exit holds $(captions | tr '\n' ,)"
 echo PASS
