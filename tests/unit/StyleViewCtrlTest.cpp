@@ -207,4 +207,42 @@ TEST_F(StyleListViewTest, DrawsTheSelectionFrameAndCellPicturesOverTheGradient) 
     EXPECT_EQ(Red(framed), Blue(framed));
 }
 
+TEST(SingleStylePreview, ShowsTheStyleFramedInWhiteAndAsksItsOwnerOnAClick) {
+    HWND parent = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    CGroupStyleViewCtrl control;
+    ASSERT_TRUE(control.Create(parent));
+    MoveWindow(control, 0, 0, 240, 120, TRUE);
+    control.notifyWindow = parent;
+    control.clickMessage = WM_APP + 7;
+
+    control.ShowStyle(0, "");
+    const clBitmap& b = control.BackBuffer();
+    ASSERT_EQ(240, b.GetWidth());
+    EXPECT_NE(0xFFFFFFu, ReadPixel(b, 0, 0) & 0xFFFFFF);  // an empty name draws nothing
+
+    control.ShowStyle(0, "No Such Style");
+    std::vector<uint32_t> itemsOnly;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 240; ++x) itemsOnly.push_back(ReadPixel(b, x, y));
+    control.ShowStyle(0, "Internal2");
+    EXPECT_EQ("Internal2", control.StyleName());
+    EXPECT_EQ(0xFFFFFFu, ReadPixel(b, 0, 0) & 0xFFFFFF);
+    EXPECT_EQ(0xFFFFFFu, ReadPixel(b, 239, 119) & 0xFFFFFF);
+    // The style's dark panel behind the items changes a good part of the picture.
+    int changed = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 240; ++x) changed += ReadPixel(b, x, y) != itemsOnly[y * 240 + x];
+    EXPECT_GT(changed, 240 * 120 / 10);
+
+    SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));  // no press before it: nothing
+    MSG msg;
+    int clicks = 0;
+    while (PeekMessageA(&msg, parent, WM_APP + 7, WM_APP + 7, PM_REMOVE)) ++clicks;
+    EXPECT_EQ(1, clicks);
+    control.DestroyWindow();
+    DestroyWindow(parent);
+}
+
 } // namespace
