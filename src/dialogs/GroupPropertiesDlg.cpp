@@ -42,7 +42,8 @@ void CGroupPropertiesDialog::MoveControl(int id, int dy, int growHeight) {
 
 BOOL CGroupPropertiesDialog::OnInitDialog() {
     const auto range = m_settings->GetIconSizeRange();
-    SendDlgItemMessageA(m_hWnd, IDC_GROUP_ICON_SIZE, TBM_SETRANGE, FALSE, MAKELPARAM(range.first, range.second));
+    SendDlgItemMessageA(m_hWnd, IDC_GROUP_ICON_SIZE, TBM_SETRANGE, FALSE,
+                        MAKELPARAM(range.first, range.second));
     clStyleLibrary::Instance().StylesOfKind(m_group->GetLayoutIndex(), m_styles);
 
     m_styleView.Create(m_hWnd);
@@ -58,13 +59,14 @@ BOOL CGroupPropertiesDialog::OnInitDialog() {
     if (IsVertical()) {
         ShowWindow(GetDlgItem(IDC_GROUP_NAME_LABEL), SW_HIDE);
         ShowWindow(GetDlgItem(IDC_GROUP_NAME), SW_HIDE);
-        for (int id : {IDC_GROUP_STYLE_BOX, IDC_GROUP_STYLE_GLOBAL, IDC_GROUP_FRAME_BOX, IDC_GROUP_FRAME_GLOBAL,
-                       IDC_GROUP_SHOW_FRAME})
+        for (int id : {IDC_GROUP_STYLE_BOX, IDC_GROUP_STYLE_GLOBAL, IDC_GROUP_FRAME_BOX,
+                       IDC_GROUP_FRAME_GLOBAL, IDC_GROUP_SHOW_FRAME})
             MoveControl(id, 50);
         MoveControl(m_styleView, 50);
         MoveControl(IDC_GROUP_LOCK, 15);
         MoveControl(IDC_GROUP_ICON_SIZE_BOX, 20, 30);
-        for (int id : {IDC_GROUP_ICON_SIZE_GLOBAL, IDC_GROUP_ICON_SIZE_LABEL, IDC_GROUP_ICON_SIZE}) MoveControl(id, 20);
+        for (int id : {IDC_GROUP_ICON_SIZE_GLOBAL, IDC_GROUP_ICON_SIZE_LABEL, IDC_GROUP_ICON_SIZE})
+            MoveControl(id, 20);
     }
     Fill();
     ApplyTexts();
@@ -144,7 +146,8 @@ void CGroupPropertiesDialog::ApplyTexts() {
                  {IDC_GROUP_REFLECTION_GLOBAL, "Use Global Settings"},
                  {IDC_GROUP_SHOW_REFLECTION, "Show Item Reflection"},
                  {IDOK, "Ok"}};
-    for (const auto& t : texts) SetItemText(t.id, Translate(t.text));
+    for (const auto& t : texts)
+        SetItemText(t.id, Translate(t.text));
 }
 
 void CGroupPropertiesDialog::OnCommand(int id) {
@@ -156,8 +159,9 @@ void CGroupPropertiesDialog::OnCommand(int id) {
     case IDC_GROUP_ICON_SIZE_GLOBAL: {
         const bool global = IsDlgButtonChecked(IDC_GROUP_ICON_SIZE_GLOBAL);
         // Unchecking keeps what was shown until now, which is the global size.
-        const int size = global ? m_settings->GetItemIconSize()
-                                : static_cast<int>(SendDlgItemMessageA(m_hWnd, IDC_GROUP_ICON_SIZE, TBM_GETPOS, 0, 0));
+        const int size =
+            global ? m_settings->GetItemIconSize()
+                   : static_cast<int>(SendDlgItemMessageA(m_hWnd, IDC_GROUP_ICON_SIZE, TBM_GETPOS, 0, 0));
         SendDlgItemMessageA(m_hWnd, IDC_GROUP_ICON_SIZE, TBM_SETPOS, TRUE, size);
         SetIconSizeLabel();
         m_group->SetIconSizeMode(global ? -1 : 0);
@@ -232,7 +236,8 @@ INT_PTR CGroupPropertiesDialog::HandleMessage(UINT msg, WPARAM wParam, LPARAM lP
         break;
     case WM_HSCROLL:
         if (reinterpret_cast<HWND>(lParam) == GetDlgItem(IDC_GROUP_ICON_SIZE)) {
-            m_group->SetOwnIconSize(static_cast<int>(SendDlgItemMessageA(m_hWnd, IDC_GROUP_ICON_SIZE, TBM_GETPOS, 0, 0)));
+            m_group->SetOwnIconSize(
+                static_cast<int>(SendDlgItemMessageA(m_hWnd, IDC_GROUP_ICON_SIZE, TBM_GETPOS, 0, 0)));
             SetIconSizeLabel();
             RelayoutGroup();
             return TRUE;

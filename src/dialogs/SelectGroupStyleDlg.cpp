@@ -10,7 +10,8 @@
 std::vector<const clGroupStyle*> PickerStyleOrder(const std::vector<const clGroupStyle*>& styles) {
     std::vector<const clGroupStyle*> order;
     size_t i = 0;
-    while (i < styles.size() && styles[i]->groupNumber < 0) order.push_back(styles[i++]);
+    while (i < styles.size() && styles[i]->groupNumber < 0)
+        order.push_back(styles[i++]);
     std::vector<const clGroupStyle*> rest(styles.begin() + i, styles.end());
     std::stable_sort(rest.begin(), rest.end(), [](const clGroupStyle* a, const clGroupStyle* b) {
         const bool ap = a->groupNumber > 0, bp = b->groupNumber > 0;
@@ -35,7 +36,8 @@ BOOL CSelectGroupStyleDialog::OnInitDialog() {
     std::vector<const clGroupStyle*> styles;
     clStyleLibrary::Instance().StylesOfKind(layoutKind, styles);
     clStyleSection section;
-    for (const clGroupStyle* style : PickerStyleOrder(styles)) section.push_back(clStyleCell{style->name, nullptr});
+    for (const clGroupStyle* style : PickerStyleOrder(styles))
+        section.push_back(clStyleCell{style->name, nullptr});
     m_sections.assign(1, section);
 
     clStyleGallery& gallery = clStyleGallery::Instance();
@@ -44,7 +46,8 @@ BOOL CSelectGroupStyleDialog::OnInitDialog() {
     m_view.SetSections(m_sections);
     const int count = gallery.PreviewCount(layoutKind);
     for (int i = 0; i < count; ++i)
-        if (const clStylePreview* preview = gallery.PreviewAt(layoutKind, i)) m_view.SetPreview(preview->name, preview);
+        if (const clStylePreview* preview = gallery.PreviewAt(layoutKind, i))
+            m_view.SetPreview(preview->name, preview);
     SendMessageA(m_view, WM_SETREDRAW, TRUE, 0);
     m_view.Redraw();
 

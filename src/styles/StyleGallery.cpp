@@ -101,7 +101,8 @@ void clStyleGallery::Start() {
         m_runFlags.back()->kind = entry.kind;
     }
     for (size_t i = 0; i < m_runFlags.size(); ++i)
-        m_entries[i].thread = CreateThread(nullptr, 0, &clStyleGallery::WorkerProc, m_runFlags[i].get(), 0, nullptr);
+        m_entries[i].thread =
+            CreateThread(nullptr, 0, &clStyleGallery::WorkerProc, m_runFlags[i].get(), 0, nullptr);
 }
 
 void clStyleGallery::Stop() {
@@ -161,7 +162,8 @@ void clStyleGallery::Notify(int kind, int index) {
         std::lock_guard<std::mutex> hold(m_listenerLock);
         listeners = m_listeners;
     }
-    for (const auto& listener : listeners) PostMessageA(listener.first, listener.second, kind, index);
+    for (const auto& listener : listeners)
+        PostMessageA(listener.first, listener.second, kind, index);
 }
 
 const clStyleGallery::clKindEntry* clStyleGallery::Entry(int kind) const {

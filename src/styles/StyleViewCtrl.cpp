@@ -39,14 +39,22 @@ std::pair<bool, bool> ScrollBarsNeeded(SIZE total, const RECT& client, int hBarH
 
 int ScrollRequestTarget(int request, int pos, int line, int page, int trackPos) {
     switch (request) {
-    case SB_LINEUP: return pos - line;
-    case SB_LINEDOWN: return pos + line;
-    case SB_PAGEUP: return pos - page;
-    case SB_PAGEDOWN: return pos + page;
-    case SB_THUMBTRACK: return trackPos;
-    case SB_TOP: return 0;
-    case SB_BOTTOM: return 0x7FFFFFFF;
-    default: return pos;
+    case SB_LINEUP:
+        return pos - line;
+    case SB_LINEDOWN:
+        return pos + line;
+    case SB_PAGEUP:
+        return pos - page;
+    case SB_PAGEDOWN:
+        return pos + page;
+    case SB_THUMBTRACK:
+        return trackPos;
+    case SB_TOP:
+        return 0;
+    case SB_BOTTOM:
+        return 0x7FFFFFFF;
+    default:
+        return pos;
     }
 }
 
@@ -154,7 +162,8 @@ void CScrollWnd::SetScrollSizes(SIZE total, SIZE page, SIZE line, bool redraw) {
     GetClientRect(m_hWnd, &client);
     if (m_hasHBar) client.bottom += GetSystemMetrics(SM_CYHSCROLL);
     if (m_hasVBar) client.right += GetSystemMetrics(SM_CXVSCROLL);
-    const auto bars = ScrollBarsNeeded(m_total, client, GetSystemMetrics(SM_CYHSCROLL), GetSystemMetrics(SM_CXVSCROLL));
+    const auto bars =
+        ScrollBarsNeeded(m_total, client, GetSystemMetrics(SM_CYHSCROLL), GetSystemMetrics(SM_CXVSCROLL));
     m_hasHBar = bars.first;
     m_hasVBar = bars.second;
     RECT r = client;
@@ -164,8 +173,8 @@ void CScrollWnd::SetScrollSizes(SIZE total, SIZE page, SIZE line, bool redraw) {
     const int bar[2] = {SB_HORZ, SB_VERT};
     for (int i = 0; i < 2; ++i) {
         if (sizes[i][0] <= sizes[i][1]) continue;
-        SCROLLINFO info = {sizeof(info), SIF_RANGE | SIF_PAGE, 0, sizes[i][0] - 1,
-                           static_cast<UINT>(sizes[i][1]), 0, 0};
+        SCROLLINFO info = {
+            sizeof(info), SIF_RANGE | SIF_PAGE, 0, sizes[i][0] - 1, static_cast<UINT>(sizes[i][1]), 0, 0};
         SetScrollInfo(m_hWnd, bar[i], &info, redraw);
     }
     ShowScrollBar(m_hWnd, SB_HORZ, m_hasHBar);
@@ -175,7 +184,7 @@ void CScrollWnd::SetScrollSizes(SIZE total, SIZE page, SIZE line, bool redraw) {
 void CScrollWnd::OnScrollChanged(const clScrollEvent&) {}
 
 void CScrollWnd::HandleScroll(UINT requests, int thumbPos) {
-    (void)thumbPos;  // the bar's own tracking position is the more precise one
+    (void)thumbPos; // the bar's own tracking position is the more precise one
     const int req[2] = {static_cast<int>(requests & 0xFF), static_cast<int>((requests >> 8) & 0xFF)};
     const int bar[2] = {SB_HORZ, SB_VERT};
     const SIZE line = m_line, page = m_page;
@@ -187,11 +196,13 @@ void CScrollWnd::HandleScroll(UINT requests, int thumbPos) {
         recorded[i] = known ? req[i] : -1;
         SCROLLINFO info = {sizeof(info), SIF_TRACKPOS, 0, 0, 0, 0, 0};
         GetScrollInfo(m_hWnd, bar[i], &info);
-        const int target = known ? ScrollRequestTarget(req[i], old[i], lines[i], pages[i], info.nTrackPos) : old[i];
+        const int target =
+            known ? ScrollRequestTarget(req[i], old[i], lines[i], pages[i], info.nTrackPos) : old[i];
         if (target != old[i]) SetScrollPos(m_hWnd, bar[i], target, TRUE);
     }
-    clScrollEvent event = {recorded[0], recorded[1], GetScrollPos(m_hWnd, SB_HORZ), GetScrollPos(m_hWnd, SB_VERT),
-                           old[0], old[1]};
+    clScrollEvent event = {
+        recorded[0], recorded[1], GetScrollPos(m_hWnd, SB_HORZ), GetScrollPos(m_hWnd, SB_VERT),
+        old[0],      old[1]};
     OnScrollChanged(event);
 }
 
@@ -262,7 +273,8 @@ void clGroupStylesViewCtrl::SelectStyle(const std::string& name) {
     const bool changed = name != m_selected;
     m_selected = name;
     if (!changed) return;
-    for (const auto& listener : m_listeners) PostMessageA(listener.first, listener.second, 0, 0);
+    for (const auto& listener : m_listeners)
+        PostMessageA(listener.first, listener.second, 0, 0);
 }
 
 void clGroupStylesViewCtrl::AddListener(HWND window, UINT message) {
@@ -287,7 +299,8 @@ void clGroupStylesViewCtrl::ScrollToStyle(const std::string& name) {
 
 void clGroupStylesViewCtrl::DoLayout() {
     std::vector<int> counts;
-    for (const clStyleSection& section : m_sections) counts.push_back(static_cast<int>(section.size()));
+    for (const clStyleSection& section : m_sections)
+        counts.push_back(static_cast<int>(section.size()));
     RECT client = {0, 0, 0, 0};
     if (m_hWnd) GetClientRect(m_hWnd, &client);
     SIZE content;
@@ -295,7 +308,8 @@ void clGroupStylesViewCtrl::DoLayout() {
     m_layout.clear();
     size_t i = 0;
     for (const clStyleSection& section : m_sections)
-        for (const clStyleCell& cell : section) m_layout.emplace_back(cells[i++], cell);
+        for (const clStyleCell& cell : section)
+            m_layout.emplace_back(cells[i++], cell);
     SetScrollSizes(content, {0, 0}, {0, 0}, true);
 }
 
@@ -330,10 +344,12 @@ void clGroupStylesViewCtrl::Compose() {
                                                    Gdiplus::Color(200, 128, 128, 128));
                 Gdiplus::Pen pen(Gdiplus::Color(200, 250, 250, 250), 1);
                 DrawRoundRect(g, &pen, static_cast<float>(f.left), static_cast<float>(f.top),
-                              static_cast<float>(f.right - f.left), static_cast<float>(f.bottom - f.top), 3, &brush);
+                              static_cast<float>(f.right - f.left), static_cast<float>(f.bottom - f.top), 3,
+                              &brush);
                 g.Flush(Gdiplus::FlushIntentionSync);
             }
-            if (entry.second.preview) BlendPicture(entry.second.preview->picture, m_backBuffer, r.left, r.top);
+            if (entry.second.preview)
+                BlendPicture(entry.second.preview->picture, m_backBuffer, r.left, r.top);
         }
     }
     BlendPicture(m_topBand, m_backBuffer, 0, 0);
@@ -367,7 +383,8 @@ LRESULT clGroupStylesViewCtrl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lPa
     }
     case WM_LBUTTONDOWN: {
         SetFocus(m_hWnd);
-        const POINT p = {GET_X_LPARAM(lParam) + ScrollPos(SB_HORZ), GET_Y_LPARAM(lParam) + ScrollPos(SB_VERT)};
+        const POINT p = {GET_X_LPARAM(lParam) + ScrollPos(SB_HORZ),
+                         GET_Y_LPARAM(lParam) + ScrollPos(SB_VERT)};
         for (const auto& entry : m_layout) {
             const RECT& r = entry.first;
             if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) {
@@ -431,7 +448,8 @@ void CGroupStyleViewCtrl::Render() {
             g.DrawImage(m_frameImage.get(), 0, 0, w, h);
         } else {
             Gdiplus::LinearGradientBrush brush(Gdiplus::Point(0, 0), Gdiplus::Point(w, h),
-                                               Gdiplus::Color(255, 220, 220, 220), Gdiplus::Color(255, 96, 96, 96));
+                                               Gdiplus::Color(255, 220, 220, 220),
+                                               Gdiplus::Color(255, 96, 96, 96));
             g.FillRectangle(&brush, -1, -1, w + 2, h + 2);
         }
         g.Flush(Gdiplus::FlushIntentionSync);

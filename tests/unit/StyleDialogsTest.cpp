@@ -31,7 +31,8 @@ bool Shown(HWND control) {
 
 void Pump() {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
 }
 
 // The picker answers without showing itself.
@@ -93,7 +94,7 @@ TEST_F(GroupPropertiesTest, FillsFromTheGroupAndAppliesEveryBoxAtOnce) {
     Click(d, IDC_GROUP_REFLECTION_GLOBAL);
     EXPECT_EQ(0, group.GetReflectionMode());
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDC_GROUP_SHOW_REFLECTION)));
-    EXPECT_EQ(0, group.GetShowReflection());  // the own box was unchecked
+    EXPECT_EQ(0, group.GetShowReflection()); // the own box was unchecked
     Click(d, IDC_GROUP_SHOW_REFLECTION);
     EXPECT_EQ(1, group.GetShowReflection());
 
@@ -116,7 +117,7 @@ TEST_F(GroupPropertiesTest, OwnIconSizeStartsAtTheShownGlobalSizeAndFollowsTheTr
     const double before = items[0]->GetSize().width;
     auto dialog = Open(group);
     HWND d = *dialog;
-    settings.IconSize(32);  // changed meanwhile: the box still shows 24
+    settings.IconSize(32); // changed meanwhile: the box still shows 24
     Click(d, IDC_GROUP_ICON_SIZE_GLOBAL);
     EXPECT_EQ(0, group.GetIconSizeMode());
     EXPECT_EQ(24, group.GetIconSize());
@@ -125,7 +126,7 @@ TEST_F(GroupPropertiesTest, OwnIconSizeStartsAtTheShownGlobalSizeAndFollowsTheTr
     SendMessageA(bar, TBM_SETPOS, TRUE, 40);
     SendMessageA(d, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 40), reinterpret_cast<LPARAM>(bar));
     EXPECT_EQ(40, group.GetIconSize());
-    EXPECT_GT(items[0]->GetSize().width, before);  // laid out at the new size at once
+    EXPECT_GT(items[0]->GetSize().width, before); // laid out at the new size at once
     Click(d, IDC_GROUP_ICON_SIZE_GLOBAL);
     EXPECT_EQ(-1, group.GetIconSizeMode());
     EXPECT_EQ(32, SendMessageA(bar, TBM_GETPOS, 0, 0));
@@ -152,8 +153,8 @@ TEST_F(GroupPropertiesTest, VerticalGroupsHideNameAndReflection) {
     group.SetName("Column");
     auto dialog = Open(group);
     HWND d = *dialog;
-    for (int id : {IDC_GROUP_NAME, IDC_GROUP_NAME_LABEL, IDC_GROUP_REFLECTION_BOX, IDC_GROUP_REFLECTION_GLOBAL,
-                   IDC_GROUP_SHOW_REFLECTION})
+    for (int id : {IDC_GROUP_NAME, IDC_GROUP_NAME_LABEL, IDC_GROUP_REFLECTION_BOX,
+                   IDC_GROUP_REFLECTION_GLOBAL, IDC_GROUP_SHOW_REFLECTION})
         EXPECT_FALSE(Shown(GetDlgItem(d, id))) << id;
     // Every control left stays inside the dialog and clear of its neighbours.
     RECT client, lock, style, icon;
@@ -183,11 +184,12 @@ TEST_F(GroupPropertiesTest, AStyleFromThePickerIsAppliedOnceTheGalleryHasItsPrev
     dialog->answer = "No Such Style";
     SendMessageA(*dialog, WM_GROUP_STYLE_CLICKED, 0, 0);
     EXPECT_EQ(first, dialog->asked);
-    EXPECT_EQ(first, group.GetStyle().name);  // no preview of that name: nothing changes
+    EXPECT_EQ(first, group.GetStyle().name); // no preview of that name: nothing changes
 
     clStyleGallery& gallery = clStyleGallery::Instance();
     gallery.Start();
-    for (int i = 0; i < 6000 && !gallery.FindPreview(0, "Internal2"); ++i) Sleep(10);
+    for (int i = 0; i < 6000 && !gallery.FindPreview(0, "Internal2"); ++i)
+        Sleep(10);
     ASSERT_NE(nullptr, gallery.FindPreview(0, "Internal2"));
     dialog->answer = "Internal2";
     SendMessageA(*dialog, WM_GROUP_STYLE_CLICKED, 0, 0);
@@ -215,7 +217,7 @@ TEST(SelectGroupStyle, ListsTheKindsStylesSelectsTheCurrentOneAndRecordsClicks) 
     EXPECT_EQ("Circle Stand", layout[0].second.name);
     EXPECT_EQ("Internal1", dialog.View().SelectedStyle());
     Pump();
-    EXPECT_EQ("Internal1", dialog.styleName);  // selecting the current one posted nothing
+    EXPECT_EQ("Internal1", dialog.styleName); // selecting the current one posted nothing
 
     const RECT cell = layout[2].first;
     const int dy = dialog.View().ScrollPos(SB_VERT);
@@ -284,7 +286,8 @@ TEST(StyleDialogSheets, PictureTheGroupPropertiesAndThePicker) {
     CreateDirectoryA(folder.c_str(), nullptr);
     clStyleGallery& gallery = clStyleGallery::Instance();
     gallery.Start();
-    for (int i = 0; i < 6000 && gallery.PreviewCount(0) < 10; ++i) Sleep(10);
+    for (int i = 0; i < 6000 && gallery.PreviewCount(0) < 10; ++i)
+        Sleep(10);
 
     clTestHost host;
     clGroupLine line;

@@ -27,7 +27,8 @@ int DrawnPixels(const clBitmap& b) {
 bool WaitForPreviews(const clStyleGallery& gallery, const int expected[3]) {
     for (int i = 0; i < 6000; ++i) {
         bool done = true;
-        for (int k = 0; k < 3; ++k) done = done && gallery.PreviewCount(k) == expected[k];
+        for (int k = 0; k < 3; ++k)
+            done = done && gallery.PreviewCount(k) == expected[k];
         if (done) return true;
         Sleep(10);
     }
@@ -59,7 +60,7 @@ TEST_F(StyleGalleryTest, MakesOneDrawnPreviewPerStyleInLibraryOrderAndAnnouncesE
     }
     EXPECT_EQ(0, gallery.CellSize(3).cx);
     gallery.AddListener(listener, kReadyMessage);
-    gallery.AddListener(listener, kReadyMessage + 1);  // the first pair stays
+    gallery.AddListener(listener, kReadyMessage + 1); // the first pair stays
     gallery.Start();
     const int expected[3] = {4, 1, 2};
     ASSERT_TRUE(WaitForPreviews(gallery, expected));
@@ -109,7 +110,8 @@ TEST_F(StyleGalleryTest, MakesOneDrawnPreviewPerStyleInLibraryOrderAndAnnouncesE
     EXPECT_LT(bluish(gallery.FindPreview(0, "Internal1")->picture), 50);
 
     gallery.Stop();
-    for (int kind = 0; kind < 3; ++kind) EXPECT_EQ(0, gallery.PreviewCount(kind));
+    for (int kind = 0; kind < 3; ++kind)
+        EXPECT_EQ(0, gallery.PreviewCount(kind));
 }
 
 TEST_F(StyleGalleryTest, ListenersAreRemovedPerWindowAndLateListenersHearNothing) {
@@ -126,7 +128,8 @@ TEST_F(StyleGalleryTest, ListenersAreRemovedPerWindowAndLateListenersHearNothing
     MSG msg;
     EXPECT_FALSE(PeekMessageA(&msg, listener, 0, 0, PM_REMOVE));
     int heard = 0;
-    while (PeekMessageA(&msg, other, 0, 0, PM_REMOVE)) ++heard;
+    while (PeekMessageA(&msg, other, 0, 0, PM_REMOVE))
+        ++heard;
     EXPECT_EQ(7, heard);
     gallery.Stop();
     DestroyWindow(other);
@@ -140,14 +143,14 @@ TEST_F(StyleGalleryTest, SynchronousPreviewDrawsTheNamedStyleOrOnlyTheItems) {
         target.Resize(cell.cx + 20, cell.cy + 20);
         target.Fill(0);
         gallery.RenderPreview(target, kind, name, POINT{10, 10});
-        return target.GetWidth() > 0 ? std::make_pair(DrawnPixels(target), Alpha(ReadPixel(target, 5, 5))) :
-                                       std::make_pair(0, 0);
+        return target.GetWidth() > 0 ? std::make_pair(DrawnPixels(target), Alpha(ReadPixel(target, 5, 5)))
+                                     : std::make_pair(0, 0);
     };
     const auto withStyle = render(0, "Internal2");
     const auto itemsOnly = render(0, "No Such Style");
-    EXPECT_GT(itemsOnly.first, 50);  // the sample items
-    EXPECT_GT(withStyle.first, itemsOnly.first + 500);  // plus the panel behind them
-    EXPECT_EQ(0, withStyle.second);  // nothing outside the group's place
+    EXPECT_GT(itemsOnly.first, 50);                    // the sample items
+    EXPECT_GT(withStyle.first, itemsOnly.first + 500); // plus the panel behind them
+    EXPECT_EQ(0, withStyle.second);                    // nothing outside the group's place
     EXPECT_EQ(0, render(7, "Internal2").first);
 }
 

@@ -52,7 +52,8 @@ TEST(StyleCellLayout, HitTestIncludesLeftAndTopOnly) {
         POINT p;
         int cell;
     } cases[] = {{{15, 15}, 0}, {{64, 64}, 0}, {{65, 30}, -1}, {{30, 65}, -1}, {{70, 30}, -1}, {{80, 15}, 1}};
-    for (const auto& c : cases) EXPECT_EQ(c.cell, CellAt(cells, c.p)) << c.p.x << "," << c.p.y;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.cell, CellAt(cells, c.p)) << c.p.x << "," << c.p.y;
 }
 
 TEST(ScrollRules, SizesGetDefaultsAndRequestsMoveAsTheBarsDo) {
@@ -66,13 +67,13 @@ TEST(ScrollRules, SizesGetDefaultsAndRequestsMoveAsTheBarsDo) {
     EXPECT_EQ(1, s.page.cx);
     EXPECT_EQ(1, s.line.cx);
     EXPECT_EQ(7, s.page.cy);
-    EXPECT_EQ(0, s.line.cy);  // a tenth of 7
+    EXPECT_EQ(0, s.line.cy); // a tenth of 7
 
     const struct {
         int request, expected;
-    } cases[] = {{SB_LINEUP, 95},       {SB_LINEDOWN, 105}, {SB_PAGEUP, 60},  {SB_PAGEDOWN, 140},
-                 {SB_THUMBTRACK, 33},   {SB_TOP, 0},        {SB_BOTTOM, 0x7FFFFFFF},
-                 {SB_THUMBPOSITION, 100}, {SB_ENDSCROLL, 100}, {0xFF, 100}};
+    } cases[] = {{SB_LINEUP, 95},     {SB_LINEDOWN, 105}, {SB_PAGEUP, 60},         {SB_PAGEDOWN, 140},
+                 {SB_THUMBTRACK, 33}, {SB_TOP, 0},        {SB_BOTTOM, 0x7FFFFFFF}, {SB_THUMBPOSITION, 100},
+                 {SB_ENDSCROLL, 100}, {0xFF, 100}};
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, ScrollRequestTarget(c.request, 100, 5, 40, 33)) << c.request;
 
@@ -80,9 +81,13 @@ TEST(ScrollRules, SizesGetDefaultsAndRequestsMoveAsTheBarsDo) {
     const struct {
         SIZE total;
         bool h, v;
-    } bars[] = {{{150, 80}, false, false}, {{300, 80}, true, false}, {{150, 300}, false, true},
+    } bars[] = {{{150, 80}, false, false},
+                {{300, 80}, true, false},
+                {{150, 300}, false, true},
                 // Each bar alone fits; the room the other takes makes both necessary.
-                {{190, 95}, false, false}, {{190, 200}, true, true}, {{300, 95}, true, true}};
+                {{190, 95}, false, false},
+                {{190, 200}, true, true},
+                {{300, 95}, true, true}};
     for (const auto& b : bars) {
         const auto needed = ScrollBarsNeeded(b.total, client, 17, 17);
         EXPECT_EQ(b.h, needed.first) << b.total.cx << "x" << b.total.cy;
@@ -96,7 +101,7 @@ TEST(ScrollRules, PreviewPaddingKeepsTheControlsAspect) {
     EXPECT_EQ(0, PreviewSidePadding(200, 100, SIZE{100, 30}));
     EXPECT_EQ(50, PreviewSidePadding(400, 100, SIZE{100, 30}));
     EXPECT_EQ(-25, PreviewSidePadding(100, 100, SIZE{100, 30}));
-    EXPECT_EQ(3, PreviewSidePadding(211, 100, SIZE{100, 30}));  // 2.75 rounds up
+    EXPECT_EQ(3, PreviewSidePadding(211, 100, SIZE{100, 30})); // 2.75 rounds up
 }
 
 clGroupStyle Style(const std::string& name, int number) {
@@ -107,13 +112,15 @@ clGroupStyle Style(const std::string& name, int number) {
 }
 
 TEST(PickerOrder, BuiltInsStayFirstThenPositiveNumbersAscendingThenTheRest) {
-    const std::vector<clGroupStyle> all = {Style("A", -1), Style("B", -2), Style("three", 3),
-                                           Style("zero", 0),  Style("one", 1),  Style("none", 0),
+    const std::vector<clGroupStyle> all = {Style("A", -1),    Style("B", -2),  Style("three", 3),
+                                           Style("zero", 0),  Style("one", 1), Style("none", 0),
                                            Style("minus", -4)};
     std::vector<const clGroupStyle*> in;
-    for (const auto& s : all) in.push_back(&s);
+    for (const auto& s : all)
+        in.push_back(&s);
     std::vector<std::string> names;
-    for (const clGroupStyle* s : PickerStyleOrder(in)) names.push_back(s->name);
+    for (const clGroupStyle* s : PickerStyleOrder(in))
+        names.push_back(s->name);
     EXPECT_EQ((std::vector<std::string>{"A", "B", "one", "three", "zero", "none", "minus"}), names);
 }
 
@@ -125,10 +132,11 @@ protected:
         ASSERT_TRUE(view.Create(parent, 0));
         MoveWindow(view, 0, 0, 300, 200, TRUE);
         std::vector<clStyleSection> sections(1);
-        for (int i = 0; i < 30; ++i) sections[0].push_back(clStyleCell{"S" + std::to_string(i), nullptr});
+        for (int i = 0; i < 30; ++i)
+            sections[0].push_back(clStyleCell{"S" + std::to_string(i), nullptr});
         view.SetSections(sections);
         view.AddListener(parent, WM_APP + 1);
-        view.AddListener(parent, WM_APP + 2);  // same window: ignored
+        view.AddListener(parent, WM_APP + 2); // same window: ignored
         view.notifyWindow = parent;
         view.doubleClickMessage = WM_APP + 3;
     }
@@ -139,7 +147,8 @@ protected:
     int Posted(UINT message) {
         int n = 0;
         MSG msg;
-        while (PeekMessageA(&msg, parent, message, message, PM_REMOVE)) ++n;
+        while (PeekMessageA(&msg, parent, message, message, PM_REMOVE))
+            ++n;
         return n;
     }
 
@@ -191,7 +200,7 @@ TEST_F(StyleListViewTest, ScrollsByRequestsAndCentresAStyle) {
 TEST_F(StyleListViewTest, DrawsTheSelectionFrameAndCellPicturesOverTheGradient) {
     clStylePreview preview;
     preview.picture.Resize(50, 50);
-    preview.picture.Fill(0xFF0000FF);  // opaque red
+    preview.picture.Fill(0xFF0000FF); // opaque red
     view.SetPreview("S1", &preview);
     view.SelectStyle("S0");
     view.Compose();
@@ -218,12 +227,13 @@ TEST(SingleStylePreview, ShowsTheStyleFramedInWhiteAndAsksItsOwnerOnAClick) {
     control.ShowStyle(0, "");
     const clBitmap& b = control.BackBuffer();
     ASSERT_EQ(240, b.GetWidth());
-    EXPECT_NE(0xFFFFFFu, ReadPixel(b, 0, 0) & 0xFFFFFF);  // an empty name draws nothing
+    EXPECT_NE(0xFFFFFFu, ReadPixel(b, 0, 0) & 0xFFFFFF); // an empty name draws nothing
 
     control.ShowStyle(0, "No Such Style");
     std::vector<uint32_t> itemsOnly;
     for (int y = 0; y < 120; ++y)
-        for (int x = 0; x < 240; ++x) itemsOnly.push_back(ReadPixel(b, x, y));
+        for (int x = 0; x < 240; ++x)
+            itemsOnly.push_back(ReadPixel(b, x, y));
     control.ShowStyle(0, "Internal2");
     EXPECT_EQ("Internal2", control.StyleName());
     EXPECT_EQ(0xFFFFFFu, ReadPixel(b, 0, 0) & 0xFFFFFF);
@@ -231,15 +241,17 @@ TEST(SingleStylePreview, ShowsTheStyleFramedInWhiteAndAsksItsOwnerOnAClick) {
     // The style's dark panel behind the items changes a good part of the picture.
     int changed = 0;
     for (int y = 0; y < 120; ++y)
-        for (int x = 0; x < 240; ++x) changed += ReadPixel(b, x, y) != itemsOnly[y * 240 + x];
+        for (int x = 0; x < 240; ++x)
+            changed += ReadPixel(b, x, y) != itemsOnly[y * 240 + x];
     EXPECT_GT(changed, 240 * 120 / 10);
 
     SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
     SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
-    SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));  // no press before it: nothing
+    SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(10, 10)); // no press before it: nothing
     MSG msg;
     int clicks = 0;
-    while (PeekMessageA(&msg, parent, WM_APP + 7, WM_APP + 7, PM_REMOVE)) ++clicks;
+    while (PeekMessageA(&msg, parent, WM_APP + 7, WM_APP + 7, PM_REMOVE))
+        ++clicks;
     EXPECT_EQ(1, clicks);
     control.DestroyWindow();
     DestroyWindow(parent);
