@@ -299,6 +299,8 @@ void CQuorvinDlg::OnDestroy() {
     KillTimer(m_hWnd, TIMER_HOUSEKEEPING);
     KillTimer(m_hWnd, TIMER_SHOW_DESKTOP);
     KillTimer(m_hWnd, TIMER_TRAY_CLICK);
+    // Preview threads draw with GDI+, which ends with the program.
+    clStyleGallery::Instance().Stop();
 }
 
 void CQuorvinDlg::SaveAll() {
