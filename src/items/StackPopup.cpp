@@ -27,6 +27,11 @@ int Height(const RECT& r) {
     return r.bottom - r.top;
 }
 
+BOOL CALLBACK DestroyIfOwnedBy(HWND wnd, LPARAM owner) {
+    if (GetWindow(wnd, GW_OWNER) == reinterpret_cast<HWND>(owner)) DestroyWindow(wnd);
+    return TRUE;
+}
+
 } // namespace
 
 bool StackItemPropertiesAvailable() {
@@ -148,6 +153,10 @@ void clStackItemWnd::Dispose(clStackItemWnd* wnd) {
     wnd->m_item = nullptr;
     if (wnd->m_handlerDepth > 0) {
         wnd->m_disposed = true;
+        // A dialog the handler runs (Item Properties) edits a member that is about to go: close it, so its
+        // modal loop ends as cancelled instead of applying to a deleted item later.
+        if (wnd->m_hWnd)
+            EnumThreadWindows(GetCurrentThreadId(), &DestroyIfOwnedBy, reinterpret_cast<LPARAM>(wnd->m_hWnd));
         return;
     }
     delete wnd;

@@ -182,4 +182,23 @@ wait_until 5 'find_dialog "Item Properties"' || fail "no Item Properties dialog 
 tray_exit y
 wait_until 40 '! tessaly_running' || fail "Tessaly did not end after Exit with the dialog open"
 [ "$(captions | tr '\n' ,)" = "Editor,Tools,Windows," ] || fail "the store after Exit holds $(captions | tr '\n' ,)"
+
+note "Exit while a stack member's Item Properties is open ends cleanly too"
+tessaly_start
+wait_for_tray
+wait_until 5 '[ -n "$(group_windows)" ]' || fail "no group window after the restart"
+sleep 1
+xdotool mousemove "$SX" "$SY"; sleep 0.3; xdotool click 1
+wait_until 5 '[ "$(stack_member_windows | wc -l)" = 2 ]' || fail "the stack did not open after the restart"
+sleep 0.5
+read -r _ MX MY _ _ < <(stack_member_windows | sort -k2 -n | tail -1)
+before=$(tessaly_windows | tr '\n' ' ')
+xdotool mousemove $((MX + 24)) $((MY + 24)); sleep 0.3; xdotool click 3
+wait_until 5 menu_at_member || fail "no member menu after the restart"
+sleep 0.3
+xdotool mousemove $((MENU_X + 30)) $((MENU_Y + 11)); sleep 0.3; xdotool click 1
+wait_until 5 'find_dialog "Item Properties"' || fail "no Item Properties dialog for the member before the Exit"
+tray_exit y
+wait_until 40 '! tessaly_running' || fail "Tessaly did not end after Exit with a member's dialog open"
+[ "$(stack_record)" = "2 Text editor,Registry editor" ] || fail "the stack after Exit is stored as $(stack_record)"
 echo PASS
