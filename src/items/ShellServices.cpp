@@ -204,6 +204,28 @@ void UseLargerExecutableIcon(const std::string& path, int width, clBitmap& pictu
     DestroyIcon(icon);
 }
 
+} // namespace
+
+int IconImageBitCount(const BYTE* bytes, size_t size) {
+    static const BYTE kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size >= 26 && std::memcmp(bytes, kPng, 8) == 0) {
+        // Large images are stored as PNG: bit depth per channel times the channels of the colour type.
+        const int depth = bytes[24];
+        switch (bytes[25]) {
+        case 2: return depth * 3; // RGB
+        case 4: return depth * 2; // grey and alpha
+        case 6: return depth * 4; // RGBA
+        default: return depth;    // grey, palette
+        }
+    }
+    if (size < 16) return 0;
+    uint16_t bits; // the colour depth field of the image's bitmap header
+    std::memcpy(&bits, bytes + 14, 2);
+    return bits;
+}
+
+namespace {
+
 BOOL CALLBACK IconLanguageProc(HMODULE module, LPCSTR type, LPCSTR name, WORD language, LONG_PTR param) {
     auto* images = reinterpret_cast<std::vector<clIconImage>*>(param);
     HRSRC resource = FindResourceExA(module, type, name, language);
@@ -217,11 +239,7 @@ BOOL CALLBACK IconLanguageProc(HMODULE module, LPCSTR type, LPCSTR name, WORD la
     clIconImage image;
     image.icon = icon;
     image.width = GetIconSize(icon).cx;
-    if (size >= 16) { // the colour depth field of the image's bitmap header
-        uint16_t bits;
-        std::memcpy(&bits, bytes + 14, 2);
-        image.bitCount = bits;
-    }
+    image.bitCount = IconImageBitCount(bytes, size);
     image.position = static_cast<int>(images->size());
     images->push_back(image);
     return TRUE;

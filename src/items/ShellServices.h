@@ -47,6 +47,9 @@ struct clIconImage {
     int bitCount = 0; // the colour depth field of the image's bitmap header
     int position = 0; // place in the resource enumeration order
 };
+// The colour depth of one RT_ICON image's bytes: its bitmap header's field, or what a PNG-stored image's
+// header gives; 0 when too short.
+int IconImageBitCount(const BYTE* bytes, size_t size);
 // Every RT_ICON image of the file, in enumeration order; empty when the file cannot be loaded.
 std::vector<clIconImage> LoadExecutableIcons(const std::string& path);
 void DestroyIconImages(std::vector<clIconImage>& images);

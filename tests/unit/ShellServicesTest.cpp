@@ -272,3 +272,24 @@ TEST(ShellServices, ContextMenuOfAFile) {
     menu.handler->Release();
     DestroyMenu(menu.menu);
 }
+
+// Large icon images are stored as PNG; their depth comes from the PNG header, not from bytes that a
+// bitmap header would have there.
+TEST(ShellServices, IconImageDepthOfBitmapAndPngImages) {
+    std::vector<BYTE> bitmap(40, 0);
+    bitmap[14] = 8;
+    EXPECT_EQ(IconImageBitCount(bitmap.data(), bitmap.size()), 8);
+    EXPECT_EQ(IconImageBitCount(bitmap.data(), 10), 0);
+
+    std::vector<BYTE> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                             0, 0, 1, 0, 0, 0, 1, 0, 8, 6, 0, 0, 0};
+    struct Case {
+        BYTE depth, colourType;
+        int bits;
+    } cases[] = {{8, 6, 32}, {8, 2, 24}, {8, 3, 8}, {16, 4, 32}, {1, 0, 1}};
+    for (const Case& c : cases) {
+        png[24] = c.depth;
+        png[25] = c.colourType;
+        EXPECT_EQ(IconImageBitCount(png.data(), png.size()), c.bits) << int(c.depth) << "/" << int(c.colourType);
+    }
+}
