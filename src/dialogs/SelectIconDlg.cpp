@@ -1,4 +1,5 @@
 #include "dialogs/SelectIconDlg.h"
+#include "framework/WideText.h"
 #include "app/Languages.h"
 #include "items/Bitmap.h"
 #include "resources/ItemResources.h"
@@ -9,15 +10,6 @@
 #include <memory>
 
 namespace {
-
-std::wstring ToWide(const std::string& text) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    if (n <= 0) return std::wstring();
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], n);
-    wide.resize(static_cast<size_t>(n - 1));
-    return wide;
-}
 
 bool SameTextNoCase(const std::string& a, const std::string& b) {
     return CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_EQUAL;

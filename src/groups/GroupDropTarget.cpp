@@ -1,4 +1,5 @@
 #include "groups/GroupDropTarget.h"
+#include "framework/WideText.h"
 #include "app/Settings.h"
 #include "groups/Group.h"
 #include "groups/GroupFiles.h"
@@ -57,24 +58,6 @@ std::string Lower(std::string s) {
     for (char& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-std::wstring ToWide(const std::string& text) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    if (n <= 0) return std::wstring();
-    std::wstring wide(n, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], n);
-    wide.resize(n - 1);
-    return wide;
-}
-
-std::string ToAnsi(const wchar_t* text) {
-    const int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return std::string();
-    std::string ansi(n, '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, -1, &ansi[0], n, nullptr, nullptr);
-    ansi.resize(n - 1);
-    return ansi;
 }
 
 std::wstring ParsingName(IShellFolder* parent, LPCITEMIDLIST child, SHGDNF flags) {

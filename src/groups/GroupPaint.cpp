@@ -1,4 +1,5 @@
 #include "groups/GroupPaint.h"
+#include "framework/WideText.h"
 
 #include "items/Item.h"
 
@@ -6,22 +7,13 @@
 #include <cmath>
 #include <cstring>
 
-std::wstring WidenAnsi(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
-    if (length <= 0) return std::wstring();
-    std::wstring wide(length, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &wide[0], length);
-    return wide;
-}
-
 void clGroupCaption::Update(const std::string& name, int pictureWidth, bool widthMatters) {
     if (m_made && name == m_drawnCaption && (!widthMatters || pictureWidth == m_drawnWidth)) return;
     Make(name, pictureWidth);
 }
 
 void clGroupCaption::Make(const std::string& name, int pictureWidth) {
-    const std::wstring text = WidenAnsi(name);
+    const std::wstring text = ToWide(name);
     Gdiplus::FontFamily family(L"Arial");
     Gdiplus::Font font(&family, static_cast<Gdiplus::REAL>(kCaptionHeight), Gdiplus::FontStyleBold,
                        Gdiplus::UnitPixel);

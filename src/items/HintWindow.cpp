@@ -1,4 +1,5 @@
 #include "items/HintWindow.h"
+#include "framework/WideText.h"
 #include "app/Settings.h"
 #include "items/Drawing.h"
 
@@ -13,14 +14,6 @@ const char kClassName[] = "TessalyHintWindow";
 const int kCorner = 14;
 const int kPointerDepth = 5;
 const int kPointerWidth = 10;
-
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring w(n > 0 ? n : 0, L'\0');
-    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &w[0], n);
-    return w;
-}
 
 RECT Offset(const RECT& r, int dx, int dy) {
     return {r.left - dx, r.top - dy, r.right - dx, r.bottom - dy};
@@ -240,7 +233,7 @@ const Gdiplus::Font* clHintFonts::ForType(int type) const {
 
 SIZE MeasureHint(HDC dc, const clHintFonts& fonts, const std::string& text, int type) {
     int w = 0, h = 0;
-    const std::wstring wide = Widen(text);
+    const std::wstring wide = ToWide(text);
     if (!wide.empty()) {
         Gdiplus::Graphics g(dc);
         g.SetTextRenderingHint(static_cast<Gdiplus::TextRenderingHint>(fonts.GetRenderingHint()));
@@ -271,7 +264,7 @@ void DrawHint(clBitmap& surface, const clHintFonts& fonts, const std::string& te
         return;
     }
     surface.Fill(0x00010101);
-    const std::wstring wide = Widen(text);
+    const std::wstring wide = ToWide(text);
     switch (NormalizeHintType(type)) {
     case kHintTextInFrame:
         DrawFrameLook(surface, fonts, wide);

@@ -1,4 +1,5 @@
 #include "items/LinkItem.h"
+#include "framework/WideText.h"
 #include "app/Settings.h"
 #include "items/ItemLook.h"
 #include "items/RenderSignal.h"
@@ -8,15 +9,6 @@
 #include <vector>
 
 namespace {
-
-std::wstring ToWide(const std::string& text) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    if (n <= 0) return std::wstring();
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], n);
-    wide.resize(static_cast<size_t>(n - 1));
-    return wide;
-}
 
 // Draws the whole of image into dest of a new w x h picture; the edges are sampled from the image itself
 // rather than from the transparent outside.

@@ -1,4 +1,5 @@
 #include "styles/StyleRenderer.h"
+#include "framework/WideText.h"
 
 #include "app/Settings.h"
 #include "items/Drawing.h"
@@ -96,10 +97,8 @@ int BuiltInFigure(int kind, const std::string& name) {
 
 std::unique_ptr<Gdiplus::Image> LoadStyleImage(const std::string& path) {
     if (path.empty()) return nullptr;
-    int length = MultiByteToWideChar(CP_THREAD_ACP, 0, path.c_str(), -1, nullptr, 0);
-    if (length <= 0) return nullptr;
-    std::wstring wide(length, L'\0');
-    MultiByteToWideChar(CP_THREAD_ACP, 0, path.c_str(), -1, &wide[0], length);
+    const std::wstring wide = ToWide(path);
+    if (wide.empty()) return nullptr;
     // A bitmap, so that nine-slice pieces can be cut out of it pixel for pixel.
     std::unique_ptr<Gdiplus::Image> image(new Gdiplus::Bitmap(wide.c_str()));
     if (image->GetWidth() == 0 && image->GetHeight() == 0) return nullptr;
