@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "groups/GroupHint.h"
 #include "groups/GroupMenu.h"
+#include "groups/ItemDrag.h"
 #include "items/Drawing.h"
 #include "items/LinkItem.h"
 #include "items/PlainItems.h"
@@ -183,7 +184,17 @@ void clGroupWindow::OnMove(UINT keys, POINT p) {
         m_hoverTracking = 1;
         SetTimer(m_hWnd, TIMER_LEAVE, 50, nullptr);
     }
-    // Item drags (reordering and moving items between groups) start here once the drag controller is in.
+    if (buttonDown && !itemDrag && StartsItemDrag(m_press, p) && pressedItem) {
+        StopRendering();
+        m_stackPopup.Close();
+        HideItemHint();
+        itemDrag = 1;
+        clItemDragController& drag = clItemDragController::Instance();
+        drag.StartDrag(pressedItem);
+        // Another drag still running refuses this one; the window must not wait for its end.
+        if (drag.GetDraggedItem() != pressedItem) itemDrag = 0;
+        StartRendering();
+    }
     if (itemDrag) {
         m_group->MovePlaceholder({double(p.x), double(p.y)});
         return;
