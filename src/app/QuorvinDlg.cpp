@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/SettingsGeneralDialog.h"
+#include "dialogs/SettingsGroupsDialog.h"
 #include "framework/Wnd.h"
 #include "groups/Group.h"
 #include "groups/GroupWindow.h"
@@ -215,11 +216,15 @@ void CQuorvinDlg::BuildSettingsHost() {
     // The pages are children of the tab control; this lets the Tab key walk into them.
     SetWindowLongPtrA(m_tab, GWL_EXSTYLE, GetWindowLongPtrA(m_tab, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
     m_generalPage.reset(new CSettingsGeneralDialog(m_settings));
-    m_groupsPage.reset(new CDialog(IDD_SETTINGS_GROUPS));
+    CSettingsGroupsDialog* groupsPage = new CSettingsGroupsDialog(m_settings);
+    m_groupsPage.reset(groupsPage);
     for (CDialog* page : {static_cast<CDialog*>(m_generalPage.get()), m_groupsPage.get()}) {
         page->Create(m_tab);
         m_pages.push_back(page->GetSafeHwnd());
     }
+    // Only now, so that nothing the page does while it starts reaches the groups.
+    groupsPage->owner = m_hWnd;
+    groupsPage->commandId = ID_CMD_GROUPS_CHANGED;
     RECT firstTab = {}, client = {};
     SendMessageA(m_tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&firstTab));
     GetClientRect(m_tab, &client);

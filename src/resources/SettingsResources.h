@@ -1,4 +1,4 @@
-// Identifiers of the settings pages and the about box (templates 200-299, controls 2000-2999).
+// Identifiers of the settings pages and the about box.
 #pragma once
 
 // The General page of the settings window.
@@ -21,8 +21,26 @@
 #define IDC_GENERAL_RUN_AT_STARTUP 2053
 #define IDC_GENERAL_HINT_NOTE 2059
 
-// The Groups page of the settings window (its controls come with the page itself).
+// The Groups page of the settings window.
 #define IDD_SETTINGS_GROUPS 231
+#define IDC_GROUPS_GLASS_LOOK 1007
+#define IDC_GROUPS_COLORS_BOX 1031
+#define IDC_GROUPS_COLOR_LIST 1036
+#define IDC_GROUPS_ICON_IN_FRAME 1060
+#define IDC_GROUPS_REFLECTION 1061
+#define IDC_GROUPS_STYLE_LIST 1074
+#define IDC_GROUPS_STYLE_BOX 1075
+
+// The colour selector inside the Groups page.
+#define IDD_COLOR_SELECT 134
+#define IDC_COLOR_RED 1026
+#define IDC_COLOR_GREEN 1027
+#define IDC_COLOR_BLUE 1028
+#define IDC_COLOR_RED_LABEL 1029
+#define IDC_COLOR_GREEN_LABEL 1030
+#define IDC_COLOR_RED_EDIT 1035
+#define IDC_COLOR_GREEN_EDIT 1036
+#define IDC_COLOR_BLUE_EDIT 1037
 
 // The about box.
 #define IDD_ABOUT 252

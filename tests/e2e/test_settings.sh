@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The settings window as a user meets it: opened from the tray, a check box clicked, an icon size
-# chosen with the keyboard, the tabs switched, then closed with its button, which writes settings.ini;
+# chosen with the keyboard, the tabs switched, on the Groups tab Reflection unchecked and a colour typed,
+# then closed with its button, which writes settings.ini;
 # the close message and Esc hide it without writing. The about box from the tray, with its logo and
 # the build line its key sequence shows; German chosen in the open window; Exit keeps it all.
 . "$(dirname "$0")/lib.sh"
@@ -60,11 +61,36 @@ screenshot settings_changed >/dev/null
 read -r _ _ _ _ group_h < <(group_windows | tail -1)
 [ "${group_h:-0}" -gt 90 ] || fail "the default group did not grow with the icon size (height ${group_h:-none})"
 
-note "the Groups tab hides the General page, the General tab shows it again"
-xdotool mousemove $((SW_X + $(awk -v s="$SCALE_X" 'BEGIN { printf "%d", 62 * s }'))) $((SW_Y + 20)); sleep 0.2; xdotool click 1; sleep 0.5
+note "the Groups tab shows its own page instead of the General page, the General tab shows it again"
+xdotool mousemove $((SW_X + $(awk -v s="$SCALE_X" 'BEGIN { printf "%d", 62 * s }'))) $((SW_Y + 20)); sleep 0.2; xdotool click 1; sleep 0.8
 screenshot settings_groups_tab >/dev/null
-groups_sd=$(page_pixels)
-awk -v a="$general_sd" -v b="$groups_sd" 'BEGIN { exit !(b < a / 2) }' || fail "the General page still shows on the Groups tab ($general_sd / $groups_sd)"
+ocr_region "$SW_X" "$SW_Y" "$SW_W" "$SW_H" > /tmp/tessaly_groups_$$.txt
+# Small print reads unevenly, so whole words that come out reliably stand for each control.
+for words in "Glass" "In Frame" "Vertical Group Style" "Contour Color"; do
+  grep -q "$words" /tmp/tessaly_groups_$$.txt || fail "no \"$words\" on the Groups tab: $(cat /tmp/tessaly_groups_$$.txt)"
+done
+grep -q "Double Click Start" /tmp/tessaly_groups_$$.txt && fail "the General page still shows on the Groups tab"
+rm -f /tmp/tessaly_groups_$$.txt
+# The style preview right of the style list shows the line style: a picture, not the plain page.
+px() { awk -v o="$1" -v u="$2" -v s="$3" 'BEGIN { printf "%d", o + u * s }'; }
+preview_sd=$(import -window root -crop "$(px 0 100 "$SCALE_X")x$(px 0 50 "$SCALE_Y")+$((SW_X + $(px "$PAGE_X" 135 "$SCALE_X")))+$((SW_Y + $(px "$PAGE_Y" 16 "$SCALE_Y")))" \
+  +repage -colorspace gray -format '%[fx:standard_deviation]' info:)
+awk -v s="$preview_sd" 'BEGIN { exit !(s > 0.05) }' || fail "no style preview on the Groups tab ($preview_sd)"
+# The colour selector right of the colour list: its picture for looking at.
+import -window root -crop "$(px 0 165 "$SCALE_X")x$(px 0 50 "$SCALE_Y")+$((SW_X + $(px "$PAGE_X" 95 "$SCALE_X")))+$((SW_Y + $(px "$PAGE_Y" 84 "$SCALE_Y")))" \
+  +repage "$SHOTS/settings_color_selector.png"
+
+note "Reflection unchecked and 300 typed as the red of the item colour change the settings at once"
+click_page 146 153
+click_page 241 94
+xdotool key End BackSpace BackSpace BackSpace; sleep 0.2
+xdotool type --delay 100 300; sleep 0.5
+screenshot settings_groups_changed >/dev/null
+red=$(ocr_region $((SW_X + $(px "$PAGE_X" 227 "$SCALE_X"))) $((SW_Y + $(px "$PAGE_Y" 88 "$SCALE_Y"))) \
+  "$(px 0 22 "$SCALE_X")" "$(px 0 12 "$SCALE_Y")" | tr -dc '0-9')
+[ "$red" = 255 ] || fail "the red field reads \"$red\" after typing 300"
+import -window root -crop "$(px 0 165 "$SCALE_X")x$(px 0 50 "$SCALE_Y")+$((SW_X + $(px "$PAGE_X" 95 "$SCALE_X")))+$((SW_Y + $(px "$PAGE_Y" 84 "$SCALE_Y")))" \
+  +repage "$SHOTS/settings_color_selector_red.png"
 xdotool mousemove $((SW_X + 30)) $((SW_Y + 20)); sleep 0.2; xdotool click 1; sleep 0.5
 again_sd=$(page_pixels)
 awk -v a="$general_sd" -v b="$again_sd" 'BEGIN { exit !(b > a * 0.8) }' || fail "the General page did not come back"
@@ -76,6 +102,9 @@ wait_until 5 '[ -z "$(settings_window)" ]' || fail "Ok did not hide the settings
 wait_until 5 '[ -f "$WORK/settings.ini" ]' || fail "Ok wrote no settings.ini"
 [ "$(settings_value dbl_click_item_start)" = 1 ] || fail "dbl_click_item_start not written"
 [ "$(settings_value item_icon_size)" = 48 ] || fail "item_icon_size is $(settings_value item_icon_size), expected 48"
+[ "$(settings_value reflection)" = 0 ] || fail "reflection is $(settings_value reflection), expected 0"
+[ "$(settings_value item_color)" = 255 ] || fail "item_color is $(settings_value item_color), expected 255"
+[ "$(settings_value back_color)" = 16777215 ] || fail "back_color is $(settings_value back_color), expected white"
 tessaly_running || fail "Ok ended the program"
 
 note "the close message and Esc hide the window without writing settings.ini; Enter neither hides nor ends"
