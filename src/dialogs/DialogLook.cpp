@@ -1,5 +1,7 @@
 #include "dialogs/DialogLook.h"
 
+#include <commdlg.h>
+
 namespace {
 
 // ETDT_ENABLETAB from uxtheme.h: the themed texture plus the tab page background.
@@ -15,4 +17,18 @@ void EnableTabPageTexture(HWND dialog) {
     static auto enable = reinterpret_cast<EnableFn>(
         reinterpret_cast<void*>(GetProcAddress(library, "EnableThemeDialogTexture")));
     if (enable) enable(dialog, kEnableTab);
+}
+
+std::string AskForExistingFile(HWND owner, const char* filter, const std::string& folder) {
+    char file[MAX_PATH] = "";
+    OPENFILENAMEA ofn = {};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = filter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof(file);
+    ofn.lpstrInitialDir = folder.c_str();
+    ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    return GetOpenFileNameA(&ofn) ? std::string(file) : std::string();
 }

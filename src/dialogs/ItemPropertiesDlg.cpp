@@ -1,11 +1,11 @@
 #include "dialogs/ItemPropertiesDlg.h"
+#include "dialogs/DialogLook.h"
 #include "app/Languages.h"
 #include "dialogs/SelectIconDlg.h"
 #include "items/LinkItem.h"
 #include "items/StackItem.h"
 #include "resources/ItemResources.h"
 
-#include <commdlg.h>
 #include <algorithm>
 
 const int kShowModeEntryModes[4] = {clStackItem::kFollowSetting, clStackItem::kVertical,
@@ -191,19 +191,8 @@ void CItemPropertiesDialog::ResetCloneIcon() {
 }
 
 void CItemPropertiesDialog::BrowsePath() {
-    char file[MAX_PATH] = "";
-    const std::string folder = GetItemText(IDC_ITEM_PATH);
-    static const char kFilter[] = "All files\0*.*\0";
-    OPENFILENAMEA ofn = {};
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = m_hWnd;
-    ofn.lpstrFilter = kFilter;
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof(file);
-    ofn.lpstrInitialDir = folder.c_str();
-    ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-    if (GetOpenFileNameA(&ofn)) SetItemText(IDC_ITEM_PATH, file);
+    const std::string file = AskForExistingFile(m_hWnd, "All files\0*.*\0", GetItemText(IDC_ITEM_PATH));
+    if (!file.empty()) SetItemText(IDC_ITEM_PATH, file);
 }
 
 void CItemPropertiesDialog::SelectIcon() {

@@ -1,10 +1,10 @@
 #include "dialogs/SelectIconDlg.h"
+#include "dialogs/DialogLook.h"
 #include "framework/WideText.h"
 #include "app/Languages.h"
 #include "items/Bitmap.h"
 #include "resources/ItemResources.h"
 
-#include <commdlg.h>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -187,20 +187,10 @@ void CSelectIconDialog::OnOK() {
 }
 
 void CSelectIconDialog::Browse() {
-    char file[MAX_PATH] = "";
-    const std::string folder = GetItemText(IDC_ICON_PATH);
     static const char kFilter[] = "Image files (*.png, *.bmp, *.jpg, *.jpeg)\0*.png;*.bmp;*.jpg;*.jpeg\0"
                                   "Binary files(*.exe, *.dll)\0*.exe;*.dll\0";
-    OPENFILENAMEA ofn = {};
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = m_hWnd;
-    ofn.lpstrFilter = kFilter;
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof(file);
-    ofn.lpstrInitialDir = folder.c_str();
-    ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-    if (!GetOpenFileNameA(&ofn)) return;
+    const std::string file = AskForExistingFile(m_hWnd, kFilter, GetItemText(IDC_ICON_PATH));
+    if (file.empty()) return;
     clIconSource chosen;
     chosen.source = file;
     chosen.iconIndex = 0;
