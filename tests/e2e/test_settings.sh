@@ -5,7 +5,9 @@
 # the close message and Esc hide it without writing. The about box from the tray, with its logo and
 # the build line its key sequence shows; German chosen in the open window; Exit keeps it all.
 . "$(dirname "$0")/lib.sh"
-trap 'stop_xvfb 2>/dev/null || true' EXIT
+# The unit tests share this Wine prefix and read the work folder's settings.ini; the colours and
+# switches changed here must not follow them.
+trap 'stop_xvfb 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
 settings_value() { # key
   tr -d '\r' < "$WORK/settings.ini" 2>/dev/null | awk -F= -v k="$1" '$1 == k { print $2 }'
@@ -91,6 +93,15 @@ red=$(ocr_region $((SW_X + $(px "$PAGE_X" 227 "$SCALE_X"))) $((SW_Y + $(px "$PAG
 [ "$red" = 255 ] || fail "the red field reads \"$red\" after typing 300"
 import -window root -crop "$(px 0 165 "$SCALE_X")x$(px 0 50 "$SCALE_Y")+$((SW_X + $(px "$PAGE_X" 95 "$SCALE_X")))+$((SW_Y + $(px "$PAGE_Y" 84 "$SCALE_Y")))" \
   +repage "$SHOTS/settings_color_selector_red.png"
+
+note "Icon In Frame repaints the group at once, with the settings window still open"
+read -r _ GX GY GW GH < <(group_windows | tail -1)
+group_picture() { import -window root -crop "${GW}x$((GH / 2))+$GX+$GY" +repage rgb:- 2>/dev/null | md5sum; }
+before=$(group_picture)
+click_page 12 168
+sleep 0.8
+screenshot settings_groups_frame >/dev/null
+[ "$(group_picture)" != "$before" ] || fail "the group did not change its look after Icon In Frame"
 xdotool mousemove $((SW_X + 30)) $((SW_Y + 20)); sleep 0.2; xdotool click 1; sleep 0.5
 again_sd=$(page_pixels)
 awk -v a="$general_sd" -v b="$again_sd" 'BEGIN { exit !(b > a * 0.8) }' || fail "the General page did not come back"
@@ -103,6 +114,7 @@ wait_until 5 '[ -f "$WORK/settings.ini" ]' || fail "Ok wrote no settings.ini"
 [ "$(settings_value dbl_click_item_start)" = 1 ] || fail "dbl_click_item_start not written"
 [ "$(settings_value item_icon_size)" = 48 ] || fail "item_icon_size is $(settings_value item_icon_size), expected 48"
 [ "$(settings_value reflection)" = 0 ] || fail "reflection is $(settings_value reflection), expected 0"
+[ "$(settings_value icon_in_frame)" = 1 ] || fail "icon_in_frame is $(settings_value icon_in_frame), expected 1"
 [ "$(settings_value item_color)" = 255 ] || fail "item_color is $(settings_value item_color), expected 255"
 [ "$(settings_value back_color)" = 16777215 ] || fail "back_color is $(settings_value back_color), expected white"
 tessaly_running || fail "Ok ended the program"
