@@ -102,6 +102,26 @@ click_page 12 168
 sleep 0.8
 screenshot settings_groups_frame >/dev/null
 [ "$(group_picture)" != "$before" ] || fail "the group did not change its look after Icon In Frame"
+
+note "the style preview opens the picker for the line layout; the style picked there shows in the preview"
+preview_region="$(px 0 100 "$SCALE_X")x$(px 0 50 "$SCALE_Y")+$((SW_X + $(px "$PAGE_X" 135 "$SCALE_X")))+$((SW_Y + $(px "$PAGE_Y" 16 "$SCALE_Y")))"
+preview_picture() { import -window root -crop "$preview_region" +repage rgb:- 2>/dev/null | md5sum; }
+picker_shown() { [ -n "$(xdotool search --onlyvisible --name '^Group Style$' 2>/dev/null)" ]; }
+before=$(preview_picture)
+click_page 185 40
+wait_until 10 picker_shown || fail "no style picker from the preview"
+sleep 1
+picker=$(xdotool search --onlyvisible --name '^Group Style$' | tail -1)
+read -r PX PY PW PH < <(xdotool getwindowgeometry --shell "$picker" |
+  awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}')
+screenshot settings_style_picker >/dev/null
+# The second cell of the first row.
+xdotool mousemove $((PX + PW * 46 / 100)) $((PY + PH * 18 / 100)); sleep 0.3; xdotool click 1; sleep 0.3
+answer_dialog '^Group Style$' Escape
+wait_until 5 '! picker_shown' || fail "the picker is still open"
+sleep 0.8
+screenshot settings_groups_new_style >/dev/null
+[ "$(preview_picture)" != "$before" ] || fail "the preview still shows the old style"
 xdotool mousemove $((SW_X + 30)) $((SW_Y + 20)); sleep 0.2; xdotool click 1; sleep 0.5
 again_sd=$(page_pixels)
 awk -v a="$general_sd" -v b="$again_sd" 'BEGIN { exit !(b > a * 0.8) }' || fail "the General page did not come back"
@@ -115,6 +135,8 @@ wait_until 5 '[ -f "$WORK/settings.ini" ]' || fail "Ok wrote no settings.ini"
 [ "$(settings_value item_icon_size)" = 48 ] || fail "item_icon_size is $(settings_value item_icon_size), expected 48"
 [ "$(settings_value reflection)" = 0 ] || fail "reflection is $(settings_value reflection), expected 0"
 [ "$(settings_value icon_in_frame)" = 1 ] || fail "icon_in_frame is $(settings_value icon_in_frame), expected 1"
+line_style=$(settings_value line_group_style)
+[ -n "$line_style" ] && [ "$line_style" != Theme11 ] || fail "line_group_style is \"$line_style\" after picking another style"
 [ "$(settings_value item_color)" = 255 ] || fail "item_color is $(settings_value item_color), expected 255"
 [ "$(settings_value back_color)" = 16777215 ] || fail "back_color is $(settings_value back_color), expected white"
 tessaly_running || fail "Ok ended the program"
