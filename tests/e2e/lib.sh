@@ -184,3 +184,38 @@ drag() { # x1 y1 x2 y2 [modifier key]
   [ -n "${5:-}" ] && xdotool keyup "$5"
   sleep 0.1
 }
+
+# Pieces of a prepared groups.txt: a line group at (440, 420) whose items the caller prints between
+# line_group_start and line_group_end, and link items.
+line_group_start() {
+  printf '<version>2.00</version>\r\n<group type="group_line">\r\n<data>\r\n<name name="" />\r\n'
+  printf '<lock_position enable="0" />\r\n<pos x="440" y="420" />\r\n<item_icon_size mode="-1" size="24" />\r\n'
+  printf '<style mode="-1" />\r\n<item_frame use_global_settings="1" />\r\n<item_reflection use_global_settings="1" />\r\n'
+  printf '<items>\r\n'
+}
+line_group_end() { printf '</items>\r\n</data>\r\n</group>\r\n'; }
+link() { # path caption
+  printf '<item type="link"><path>%s</path><caption>%s</caption></item>\r\n' "$1" "$2"
+}
+
+# Starts Tessaly on the prepared store and waits for its first group; sets GX GY GW GH.
+start_on_store() {
+  tessaly_start
+  wait_for_tray
+  wait_until 5 '[ -n "$(group_windows)" ]' || fail "no group window"
+  sleep 1
+  read -r _ GX GY GW GH < <(group_windows | head -1)
+}
+
+# True once a menu (a new window not in $before) stands at the top right corner of the stack member
+# window at MX; sets MENU_X MENU_Y MENU_W MENU_H.
+menu_at_member() {
+  local w
+  for w in $(tessaly_windows); do
+    case " $before " in *" $w "*) continue ;; esac
+    read -r MENU_X MENU_Y MENU_W MENU_H < <(xdotool getwindowgeometry --shell "$w" |
+      awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}')
+    [ "$MENU_H" -ge 40 ] && [ "$MENU_X" = $((MX + 48)) ] && return 0
+  done
+  return 1
+}

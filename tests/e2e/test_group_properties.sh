@@ -16,16 +16,10 @@ find_dialog() { # title
 fresh_work_folder
 mkdir -p "$WORK/groups"
 {
-  printf '<version>2.00</version>\r\n<group type="group_line">\r\n<data>\r\n<name name="" />\r\n'
-  printf '<lock_position enable="0" />\r\n<pos x="440" y="420" />\r\n<item_icon_size mode="-1" size="24" />\r\n'
-  printf '<style mode="-1" />\r\n<item_frame use_global_settings="1" />\r\n<item_reflection use_global_settings="1" />\r\n'
-  printf '<items>\r\n</items>\r\n</data>\r\n</group>\r\n'
+  line_group_start
+  line_group_end
 } > "$STORE"
-tessaly_start
-wait_for_tray
-wait_until 5 '[ -n "$(group_windows)" ]' || fail "no group window"
-sleep 1
-read -r _ GX GY GW GH < <(group_windows | head -1)
+start_on_store
 
 note "a right click on the empty group offers Group Properties, which opens the dialog"
 before=$(tessaly_windows | tr '\n' ' ')

@@ -5,9 +5,6 @@
 # and the members of an opened stack have the dialog on their own menu.
 . "$(dirname "$0")/lib.sh"
 
-link() { # path caption
-  printf '<item type="link"><path>%s</path><caption>%s</caption></item>\r\n' "$1" "$2"
-}
 captions() {
   python3 - "$STORE" <<'PY' 2>/dev/null || true
 import sys, xml.etree.ElementTree as ET
@@ -39,23 +36,16 @@ fresh_work_folder
 mkdir -p "$WORK/groups"
 printf '[general]\r\nitem_icon_size=48\r\n' > "$WORK/settings.ini"
 {
-  printf '<version>2.00</version>\r\n<group type="group_line">\r\n<data>\r\n<name name="" />\r\n'
-  printf '<lock_position enable="0" />\r\n<pos x="440" y="420" />\r\n<item_icon_size mode="-1" size="24" />\r\n'
-  printf '<style mode="-1" />\r\n<item_frame use_global_settings="1" />\r\n<item_reflection use_global_settings="1" />\r\n'
-  printf '<items>\r\n'
+  line_group_start
   link 'C:\windows\notepad.exe' 'Notepad'
   printf '<item type="stack"><caption>Tools</caption><layout>-1</layout><items>\r\n'
   link 'C:\windows\notepad.exe' 'Text editor'
   link 'C:\windows\regedit.exe' 'Registry'
   printf '</items></item>\r\n'
   link 'C:\windows' 'Windows'
-  printf '</items>\r\n</data>\r\n</group>\r\n'
+  line_group_end
 } > "$STORE"
-tessaly_start
-wait_for_tray
-wait_until 5 '[ -n "$(group_windows)" ]' || fail "no group window"
-sleep 1
-read -r _ GX GY GW GH < <(group_windows | head -1)
+start_on_store
 # Three 48-pixel items in a row in the middle of the group: Notepad, the stack, Windows.
 SX=$((GX + GW / 2)) SY=$((GY + GH / 2))
 IX=$((SX - 60)) IY=$SY
@@ -149,16 +139,6 @@ sleep 0.5
 read -r _ MX MY _ _ < <(stack_member_windows | sort -k2 -n | tail -1)
 before=$(tessaly_windows | tr '\n' ' ')
 xdotool mousemove $((MX + 24)) $((MY + 24)); sleep 0.3; xdotool click 3
-menu_at_member() {
-  local w
-  for w in $(tessaly_windows); do
-    case " $before " in *" $w "*) continue ;; esac
-    read -r MENU_X MENU_Y MENU_W MENU_H < <(xdotool getwindowgeometry --shell "$w" |
-      awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}')
-    [ "$MENU_H" -ge 40 ] && [ "$MENU_X" = $((MX + 48)) ] && return 0
-  done
-  return 1
-}
 wait_until 5 menu_at_member || fail "no member menu"
 sleep 0.3
 xdotool mousemove $((MENU_X + 30)) $((MENU_Y + 11)); sleep 0.3; xdotool click 1
