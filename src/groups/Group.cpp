@@ -61,6 +61,20 @@ double MagnifiedSize(double s, double d, double magnified, double base, double r
     return static_cast<double>((rounded / 2) * 2);
 }
 
+void MagnifyItemsNear(const std::vector<clItem*>& sortedSmallestFirst, const clPointD& p, double magnified,
+                      double cell) {
+    const double radius = 0.7 * cell;
+    for (clItem* item : sortedSmallestFirst) {
+        const clPointD c = item->GetPosition();
+        const double d = std::max(0.0, std::hypot(c.x - p.x, c.y - p.y) - 7);
+        const double s = item->GetSize().width;
+        if (d < radius) {
+            const double v = MagnifiedSize(s, d, magnified, cell, radius);
+            item->SetSize({v, v});
+        }
+    }
+}
+
 bool BoxContains(const clItem* item, const clPointD& p) {
     const clPointD c = item->GetPosition();
     const clSizeD s = item->GetSize();

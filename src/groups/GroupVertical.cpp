@@ -62,16 +62,7 @@ void clGroupVertical::Layout(const clPointD* point) {
         item->SetSize(size);
     }
     if (!point) return;
-    const double magnified = m_metrics.magnified, cell = m_placingCell, radius = 0.7 * m_placingCell;
-    for (clItem* item : SortedByHeight(m_items)) {
-        const clPointD c = item->GetPosition();
-        const double d = std::max(0.0, std::hypot(c.x - point->x, c.y - point->y) - 7);
-        const double s = item->GetSize().width;
-        if (d < radius) {
-            const double v = MagnifiedSize(s, d, magnified, cell, radius);
-            item->SetSize({v, v});
-        }
-    }
+    MagnifyItemsNear(SortedByHeight(m_items), *point, m_metrics.magnified, m_placingCell);
 }
 
 clSizeD clGroupVertical::GetMagnifiedCellSize() {
