@@ -117,12 +117,24 @@ void clLanguageManager::SelectLanguage(const std::string& name) {
     for (clILanguageChangeNotify* l : m_listeners) l->OnLanguageChanged();
 }
 
+clILanguageChangeNotify::~clILanguageChangeNotify() {
+    if (m_manager) m_manager->RemoveListener(this);
+}
+
+clLanguageManager::~clLanguageManager() {
+    for (clILanguageChangeNotify* l : m_listeners) l->m_manager = nullptr;
+}
+
 void clLanguageManager::AddListener(clILanguageChangeNotify* listener) {
-    if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
-        m_listeners.push_back(listener);
+    if (!listener || listener->m_manager == this) return;
+    if (listener->m_manager) listener->m_manager->RemoveListener(listener);
+    listener->m_manager = this;
+    m_listeners.push_back(listener);
 }
 
 void clLanguageManager::RemoveListener(clILanguageChangeNotify* listener) {
+    if (!listener || listener->m_manager != this) return;
+    listener->m_manager = nullptr;
     m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
 }
 

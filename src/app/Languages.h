@@ -4,10 +4,20 @@
 #include <string>
 #include <vector>
 
+class clLanguageManager;
+
+// A listener leaves the manager it listens to when it goes, so windows that close never get called.
 class clILanguageChangeNotify {
 public:
-    virtual ~clILanguageChangeNotify() = default;
+    clILanguageChangeNotify() = default;
+    clILanguageChangeNotify(const clILanguageChangeNotify&) = delete;
+    clILanguageChangeNotify& operator=(const clILanguageChangeNotify&) = delete;
+    virtual ~clILanguageChangeNotify();
     virtual void OnLanguageChanged() = 0;
+
+private:
+    friend class clLanguageManager;
+    clLanguageManager* m_manager = nullptr;
 };
 
 class clLanguageManager {
@@ -16,13 +26,16 @@ public:
 
     // A manager over an explicit languages folder (empty: the one beside the exe).
     explicit clLanguageManager(const std::string& languagesFolder = std::string());
+    ~clLanguageManager();
+    clLanguageManager(const clLanguageManager&) = delete;
+    clLanguageManager& operator=(const clLanguageManager&) = delete;
 
     std::string Translate(const std::string& english) const;
     std::string GetCurrentLanguage() const { return m_current; }
     void ListLanguages(std::vector<std::string>& titles) const;
     void SelectLanguage(const std::string& name);
+    // A listener listens to one manager at a time.
     void AddListener(clILanguageChangeNotify* listener);
-    // Listeners that go away before the manager must leave first.
     void RemoveListener(clILanguageChangeNotify* listener);
     bool LoadLanguageFile(const std::string& path);
 

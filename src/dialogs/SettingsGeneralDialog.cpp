@@ -112,12 +112,7 @@ void RelayoutAllGroups() {
 CSettingsGeneralDialog::CSettingsGeneralDialog(clSettings* settings)
     : CDialog(IDD_SETTINGS_GENERAL), m_settings(settings ? settings : &clSettings::Instance()) {}
 
-CSettingsGeneralDialog::~CSettingsGeneralDialog() {
-    if (m_langNotify) {
-        clLanguageManager::instance().RemoveListener(m_langNotify);
-        delete m_langNotify;
-    }
-}
+CSettingsGeneralDialog::~CSettingsGeneralDialog() = default;
 
 BOOL CSettingsGeneralDialog::OnInitDialog() {
     EnableTabPageTexture(m_hWnd);
@@ -144,11 +139,8 @@ BOOL CSettingsGeneralDialog::OnInitDialog() {
     FillLanguageList();
     ApplyLanguage();
 
-    if (!m_langNotify) {
-        m_langNotify = new clLangChangeNotify;
-        m_langNotify->owner = this;
-        clLanguageManager::instance().AddListener(m_langNotify);
-    }
+    m_langNotify.owner = this;
+    clLanguageManager::instance().AddListener(&m_langNotify);
     return TRUE;
 }
 

@@ -60,7 +60,7 @@ private:
     clSettings* m_settings;
     // The language manager keeps its listeners for the whole process and cannot forget one, so the
     // notifier outlives the page: the page only detaches it when it goes.
-    clLangChangeNotify* m_langNotify = nullptr;
+    clLangChangeNotify m_langNotify;
 };
 
 // Lays out every group again for the current icon size and lets it repaint.

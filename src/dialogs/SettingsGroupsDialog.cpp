@@ -105,12 +105,7 @@ int ListHorizontalExtent(const std::vector<int>& textWidths, int averageCharWidt
 CSettingsGroupsDialog::CSettingsGroupsDialog(clSettings* settings)
     : CDialog(IDD_SETTINGS_GROUPS), m_settings(settings ? settings : &clSettings::Instance()) {}
 
-CSettingsGroupsDialog::~CSettingsGroupsDialog() {
-    if (m_langNotify) {
-        clLanguageManager::instance().RemoveListener(m_langNotify);
-        delete m_langNotify;
-    }
-}
+CSettingsGroupsDialog::~CSettingsGroupsDialog() = default;
 
 BOOL CSettingsGroupsDialog::OnInitDialog() {
     for (const CheckBoxSetting& box : kCheckBoxes)
@@ -141,11 +136,8 @@ BOOL CSettingsGroupsDialog::OnInitDialog() {
     EnableTabPageTexture(m_hWnd);
     ApplyLanguage();
 
-    if (!m_langNotify) {
-        m_langNotify = new clLangChangeNotify;
-        m_langNotify->owner = this;
-        clLanguageManager::instance().AddListener(m_langNotify);
-    }
+    m_langNotify.owner = this;
+    clLanguageManager::instance().AddListener(&m_langNotify);
     return TRUE;
 }
 

@@ -84,5 +84,5 @@ private:
     CColorSelectCtrl m_colorSelect;
     CGroupStyleViewCtrl m_stylePreview;
     // Registered with the language manager from initialisation until the page goes.
-    clLangChangeNotify* m_langNotify = nullptr;
+    clLangChangeNotify m_langNotify;
 };

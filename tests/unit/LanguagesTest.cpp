@@ -137,3 +137,25 @@ TEST(Languages, DeliveredFilesTranslateEveryKey) {
         }
     }
 }
+
+// Listeners leave their manager when they go, and a manager that goes first leaves its listeners safe.
+TEST(Languages, ListenersAndManagersMayGoInEitherOrder) {
+    TempDir dir;
+    WriteFileBytes(dir.File("german.txt"), "Exit=Beenden\r\n");
+    std::vector<int> log;
+    clLanguageManager m(dir.Path());
+    CountingListener kept(&log, 1);
+    m.AddListener(&kept);
+    m.AddListener(&kept);
+    {
+        CountingListener gone(&log, 2);
+        m.AddListener(&gone);
+    }
+    m.SelectLanguage("german");
+    EXPECT_EQ(log, (std::vector<int>{1})) << "registered once; the one gone is not called";
+
+    auto* early = new clLanguageManager(dir.Path());
+    CountingListener outlives(&log, 3);
+    early->AddListener(&outlives);
+    delete early; // outlives' destructor must not reach the deleted manager
+}
