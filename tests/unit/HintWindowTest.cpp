@@ -33,20 +33,11 @@ int Luma(const Rgba& p) {
     return (p.r + p.g + p.b) / 3;
 }
 
-// Lets the window's messages through while waiting, as the user-interface thread would.
-void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 bool Eventually(const std::function<bool()>& condition, int limitMs = 10000) {
     const DWORD start = GetTickCount();
     while (!condition()) {
         if (GetTickCount() - start > static_cast<DWORD>(limitMs)) return false;
-        Pump();
+        PumpMessages();
         Sleep(5);
     }
     return true;
@@ -57,7 +48,7 @@ bool Throughout(const std::function<bool()>& condition, int periodMs) {
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < static_cast<DWORD>(periodMs)) {
         if (!condition()) return false;
-        Pump();
+        PumpMessages();
         Sleep(2);
     }
     return condition();
@@ -457,14 +448,14 @@ TEST_F(HintWindowLive, ShowingDoesNotTakeTheForegroundAway) {
     ASSERT_TRUE(front.CreateEx(0, "TessalyHintTestFront", "front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
                                200, 150, nullptr));
     SetForegroundWindow(front);
-    Pump();
+    PumpMessages();
     if (GetForegroundWindow() != front.GetSafeHwnd()) GTEST_SKIP() << "no foreground window on this display";
     hint.SetText("Documents");
     hint.ShowAt(Request(120, 80, 0));
-    Pump();
+    PumpMessages();
     EXPECT_EQ(GetForegroundWindow(), front.GetSafeHwnd());
     EXPECT_TRUE(Eventually([&] { return Opaque(); }));
-    Pump();
+    PumpMessages();
     EXPECT_EQ(GetForegroundWindow(), front.GetSafeHwnd());
 }
 

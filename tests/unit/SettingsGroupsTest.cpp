@@ -129,12 +129,6 @@ void BackToEnglish() {
     clLanguageManager::instance().SelectLanguage("english");
 }
 
-std::string ItemText(HWND dialog, int id) {
-    char buf[256] = {};
-    GetDlgItemTextA(dialog, id, buf, sizeof(buf));
-    return buf;
-}
-
 std::string RowText(HWND list, int row) {
     char buf[256] = {};
     SendMessageA(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(buf));
@@ -238,9 +232,9 @@ TEST_F(GroupsPage, ShowsTheSettingsWithSelectorAndPreviewBesideTheirLists) {
     EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_GROUPS_GLASS_LOOK), BST_UNCHECKED);
     EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_GROUPS_ICON_IN_FRAME), BST_CHECKED);
     EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_GROUPS_REFLECTION), BST_CHECKED);
-    EXPECT_EQ(ItemText(dlg, IDC_GROUPS_GLASS_LOOK), "Glass Item Look");
-    EXPECT_EQ(ItemText(dlg, IDC_GROUPS_COLORS_BOX), "Colors");
-    EXPECT_EQ(ItemText(dlg, IDC_GROUPS_STYLE_BOX), "Style");
+    EXPECT_EQ(DialogItemText(dlg, IDC_GROUPS_GLASS_LOOK), "Glass Item Look");
+    EXPECT_EQ(DialogItemText(dlg, IDC_GROUPS_COLORS_BOX), "Colors");
+    EXPECT_EQ(DialogItemText(dlg, IDC_GROUPS_STYLE_BOX), "Style");
 
     HWND colors = GetDlgItem(dlg, IDC_GROUPS_COLOR_LIST);
     ASSERT_EQ(SendMessageA(colors, LB_GETCOUNT, 0, 0), 2) << "the back colours are not offered";
@@ -249,9 +243,9 @@ TEST_F(GroupsPage, ShowsTheSettingsWithSelectorAndPreviewBesideTheirLists) {
     EXPECT_EQ(SendMessageA(colors, LB_GETITEMDATA, 1, 0), 1);
     EXPECT_EQ(SendMessageA(colors, LB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(page->ColorSelector().GetColor(), 0x102030u) << "the item colour is shown";
-    EXPECT_EQ(ItemText(Selector(), IDC_COLOR_RED_EDIT), "48");
-    EXPECT_EQ(ItemText(Selector(), IDC_COLOR_GREEN_EDIT), "32");
-    EXPECT_EQ(ItemText(Selector(), IDC_COLOR_BLUE_EDIT), "16");
+    EXPECT_EQ(DialogItemText(Selector(), IDC_COLOR_RED_EDIT), "48");
+    EXPECT_EQ(DialogItemText(Selector(), IDC_COLOR_GREEN_EDIT), "32");
+    EXPECT_EQ(DialogItemText(Selector(), IDC_COLOR_BLUE_EDIT), "16");
     EXPECT_GT(SendMessageA(colors, LB_GETHORIZONTALEXTENT, 0, 0), 0);
 
     HWND styles = GetDlgItem(dlg, IDC_GROUPS_STYLE_LIST);
@@ -322,7 +316,7 @@ TEST_F(GroupsPage, AColourChangeTouchesOnlyTheSelectedColourAndWhitensTheBackCol
     EXPECT_TRUE(Notices().empty()) << "showing a row's colour is no change";
 
     MoveTrackbar(Selector(), IDC_COLOR_GREEN, 0xAB);
-    EXPECT_EQ(ItemText(Selector(), IDC_COLOR_GREEN_EDIT), "171");
+    EXPECT_EQ(DialogItemText(Selector(), IDC_COLOR_GREEN_EDIT), "171");
     EXPECT_EQ(PageNotices(), 1u);
     settings->Save();
     const std::string ini = ReadFileBytes(settings->GetSettingsFile());
@@ -351,7 +345,7 @@ TEST_F(GroupsPage, TypingANumberOutOfRangeIsHeldTo255) {
     ASSERT_TRUE(dlg);
     // Setting the field's text raises the same change notice typing does.
     SetDlgItemTextA(Selector(), IDC_COLOR_GREEN_EDIT, "300");
-    EXPECT_EQ(ItemText(Selector(), IDC_COLOR_GREEN_EDIT), "255");
+    EXPECT_EQ(DialogItemText(Selector(), IDC_COLOR_GREEN_EDIT), "255");
     EXPECT_EQ(SendDlgItemMessageA(Selector(), IDC_COLOR_GREEN, TBM_GETPOS, 0, 0), 255);
     EXPECT_EQ(settings->GetColors().item, 0x10FF30u);
     EXPECT_GE(PageNotices(), 1u);
@@ -377,7 +371,7 @@ TEST_F(GroupsPage, ALanguageChangeResetsTheColourRowAndKeepsTheLayoutRow) {
     EXPECT_EQ(SendMessageA(styles, LB_GETCURSEL, 0, 0), 2);
     EXPECT_EQ(RowText(styles, 2), Translate("Vertical Group Style"));
     EXPECT_EQ(SendMessageA(styles, LB_GETITEMDATA, 2, 0), 2);
-    EXPECT_EQ(ItemText(dlg, IDC_GROUPS_REFLECTION), Translate("Reflection"));
+    EXPECT_EQ(DialogItemText(dlg, IDC_GROUPS_REFLECTION), Translate("Reflection"));
     EXPECT_TRUE(Notices().empty());
 
     // A page that is gone hears no more of the language.
@@ -463,16 +457,16 @@ protected:
 
 TEST_F(ColorSelector, StartsGreyAndShowsColoursWithoutTelling) {
     EXPECT_EQ(selector.GetColor(), 0x808080u);
-    EXPECT_EQ(ItemText(selector, IDC_COLOR_BLUE_EDIT), "128");
+    EXPECT_EQ(DialogItemText(selector, IDC_COLOR_BLUE_EDIT), "128");
     for (int id : {IDC_COLOR_RED, IDC_COLOR_GREEN, IDC_COLOR_BLUE}) {
         EXPECT_EQ(SendDlgItemMessageA(selector, id, TBM_GETRANGEMIN, 0, 0), 0);
         EXPECT_EQ(SendDlgItemMessageA(selector, id, TBM_GETRANGEMAX, 0, 0), 255);
     }
     selector.SetColor(0x0A141E);
     EXPECT_EQ(selector.GetColor(), 0x0A141Eu);
-    EXPECT_EQ(ItemText(selector, IDC_COLOR_RED_EDIT), "30");
-    EXPECT_EQ(ItemText(selector, IDC_COLOR_GREEN_EDIT), "20");
-    EXPECT_EQ(ItemText(selector, IDC_COLOR_BLUE_EDIT), "10");
+    EXPECT_EQ(DialogItemText(selector, IDC_COLOR_RED_EDIT), "30");
+    EXPECT_EQ(DialogItemText(selector, IDC_COLOR_GREEN_EDIT), "20");
+    EXPECT_EQ(DialogItemText(selector, IDC_COLOR_BLUE_EDIT), "10");
     EXPECT_TRUE(Notices().empty()) << "filling the number fields is not typing";
 
     RECT client = {};
@@ -495,7 +489,7 @@ TEST_F(ColorSelector, TheSwatchOpensTheColourDialog) {
     selector.answer = 0x00FF7F;
     Press(SwatchMiddle());
     EXPECT_EQ(selector.GetColor(), 0x00FF7Fu);
-    EXPECT_EQ(ItemText(selector, IDC_COLOR_RED_EDIT), "127");
+    EXPECT_EQ(DialogItemText(selector, IDC_COLOR_RED_EDIT), "127");
     ASSERT_EQ(Notices().size(), 1u);
     EXPECT_EQ(Notices()[0], 2024u);
 }

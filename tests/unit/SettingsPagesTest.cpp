@@ -95,16 +95,6 @@ void BackToEnglish() {
     clLanguageManager::instance().SelectLanguage("english");
 }
 
-std::string ItemText(HWND dialog, int id) {
-    char buf[256] = {};
-    GetDlgItemTextA(dialog, id, buf, sizeof(buf));
-    return buf;
-}
-
-bool Visible(HWND hwnd) {
-    return (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
 void Click(HWND dialog, int id) {
     // What a mouse click on an auto button does: the button flips, then tells its parent.
     HWND button = GetDlgItem(dialog, id);
@@ -203,9 +193,9 @@ TEST_F(GeneralPage, ControlsShowTheSettings) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(SendDlgItemMessageA(dlg, IDC_GENERAL_STACK_SHOW_MODE, CB_GETITEMDATA, i, 0), i);
 
-    EXPECT_EQ(ItemText(dlg, IDC_GENERAL_ICON_SIZE_LABEL), "Item Icon Size");
-    EXPECT_EQ(ItemText(dlg, IDC_GENERAL_SHOW_HINT), "Show Hint");
-    EXPECT_EQ(ItemText(dlg, IDC_GENERAL_STACKS_BOX), "Stacks");
+    EXPECT_EQ(DialogItemText(dlg, IDC_GENERAL_ICON_SIZE_LABEL), "Item Icon Size");
+    EXPECT_EQ(DialogItemText(dlg, IDC_GENERAL_SHOW_HINT), "Show Hint");
+    EXPECT_EQ(DialogItemText(dlg, IDC_GENERAL_STACKS_BOX), "Stacks");
 }
 
 TEST_F(GeneralPage, UnknownStoredValues) {
@@ -343,13 +333,13 @@ TEST_F(GeneralPage, ChoosingALanguageRetranslatesAndKeepsTheShowMode) {
     EXPECT_EQ(clLanguageManager::instance().GetCurrentLanguage(), "german");
     const std::string showHint = Translate("Show Hint");
     EXPECT_NE(showHint, "Show Hint");
-    EXPECT_EQ(ItemText(dlg, IDC_GENERAL_SHOW_HINT), showHint);
-    EXPECT_EQ(ItemText(dlg, IDC_GENERAL_LANGUAGE_LABEL), Translate("Language"));
+    EXPECT_EQ(DialogItemText(dlg, IDC_GENERAL_SHOW_HINT), showHint);
+    EXPECT_EQ(DialogItemText(dlg, IDC_GENERAL_LANGUAGE_LABEL), Translate("Language"));
     EXPECT_EQ(SelectedIndex(dlg, IDC_GENERAL_STACK_SHOW_MODE), 1);
 
     SelectEntry(dlg, IDC_GENERAL_LANGUAGE, static_cast<int>(english));
     EXPECT_EQ(settings->GetLanguage(), "english");
-    EXPECT_EQ(ItemText(dlg, IDC_GENERAL_SHOW_HINT), "Show Hint") << "back to English";
+    EXPECT_EQ(DialogItemText(dlg, IDC_GENERAL_SHOW_HINT), "Show Hint") << "back to English";
     EXPECT_EQ(EntryText(dlg, IDC_GENERAL_STACK_SHOW_MODE, 1), Translate("Horizontal"));
     EXPECT_EQ(SendDlgItemMessageA(dlg, IDC_GENERAL_STACK_SHOW_MODE, CB_GETITEMDATA, 2, 0), 2);
     EXPECT_EQ(settings->get_stack_show_mode(), 1);
@@ -360,10 +350,10 @@ TEST_F(GeneralPage, ChoosingALanguageRetranslatesAndKeepsTheShowMode) {
     dlg = Open();
     ASSERT_TRUE(dlg);
     EXPECT_EQ(SelectedIndex(dlg, IDC_GENERAL_LANGUAGE), static_cast<int>(german));
-    EXPECT_EQ(ItemText(dlg, IDC_GENERAL_SHOW_HINT), showHint);
+    EXPECT_EQ(DialogItemText(dlg, IDC_GENERAL_SHOW_HINT), showHint);
 
     BackToEnglish();
-    EXPECT_EQ(ItemText(dlg, IDC_GENERAL_SHOW_HINT), "Show Hint");
+    EXPECT_EQ(DialogItemText(dlg, IDC_GENERAL_SHOW_HINT), "Show Hint");
     EXPECT_EQ(EntryText(dlg, IDC_GENERAL_STACK_SHOW_MODE, 0), "Vertical");
 }
 
@@ -403,7 +393,7 @@ protected:
         }
     }
     static bool BuildShown(CAboutDialog& box) {
-        return Visible(GetDlgItem(box.GetSafeHwnd(), IDC_ABOUT_BUILD));
+        return IsShown(GetDlgItem(box.GetSafeHwnd(), IDC_ABOUT_BUILD));
     }
 };
 
@@ -411,10 +401,10 @@ TEST_F(AboutBox, ShowsVersionAndLogoWithTheBuildLineHidden) {
     CAboutDialog box;
     ASSERT_TRUE(box.Create(nullptr));
     HWND dlg = box.GetSafeHwnd();
-    EXPECT_EQ(ItemText(dlg, IDC_ABOUT_VERSION), "Tessaly Version 2.0.1");
-    EXPECT_EQ(ItemText(dlg, IDC_ABOUT_BUILD), "Build: 06.07.2012");
+    EXPECT_EQ(DialogItemText(dlg, IDC_ABOUT_VERSION), "Tessaly Version 2.0.1");
+    EXPECT_EQ(DialogItemText(dlg, IDC_ABOUT_BUILD), "Build: 06.07.2012");
     EXPECT_FALSE(BuildShown(box));
-    EXPECT_FALSE(Visible(GetDlgItem(dlg, IDC_ABOUT_LOGO)));
+    EXPECT_FALSE(IsShown(GetDlgItem(dlg, IDC_ABOUT_LOGO)));
     EXPECT_TRUE(box.HasLogo()) << "logo_tb.png beside the exe";
     char caption[64] = {};
     GetWindowTextA(dlg, caption, sizeof(caption));
@@ -455,8 +445,8 @@ TEST_F(AboutBox, VersionWordFollowsTheLanguage) {
     const std::string version = Translate("Version");
     CAboutDialog box;
     ASSERT_TRUE(box.Create(nullptr));
-    EXPECT_EQ(ItemText(box.GetSafeHwnd(), IDC_ABOUT_VERSION), "Tessaly " + version + " 2.0.1");
-    EXPECT_EQ(ItemText(box.GetSafeHwnd(), IDC_ABOUT_BUILD), Translate("Build") + ": 06.07.2012");
+    EXPECT_EQ(DialogItemText(box.GetSafeHwnd(), IDC_ABOUT_VERSION), "Tessaly " + version + " 2.0.1");
+    EXPECT_EQ(DialogItemText(box.GetSafeHwnd(), IDC_ABOUT_BUILD), Translate("Build") + ": 06.07.2012");
 }
 
 TEST_F(AboutBox, OkEndsTheModalRun) {

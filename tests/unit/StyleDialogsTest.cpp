@@ -25,16 +25,6 @@ void Click(HWND dialog, int id) {
     SendMessageA(button, BM_CLICK, 0, 0);
 }
 
-bool Shown(HWND control) {
-    return (GetWindowLongA(control, GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageA(&msg);
-}
-
 // The picker answers without showing itself.
 class CTestGroupPropertiesDialog : public CGroupPropertiesDialog {
 public:
@@ -78,7 +68,7 @@ TEST_F(GroupPropertiesTest, FillsFromTheGroupAndAppliesEveryBoxAtOnce) {
     EXPECT_STREQ("Tools", text);
     EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(d, IDC_GROUP_LOCK));
     EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(d, IDC_GROUP_STYLE_GLOBAL));
-    EXPECT_FALSE(Shown(dialog->StyleView()));
+    EXPECT_FALSE(IsShown(dialog->StyleView()));
     EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(d, IDC_GROUP_FRAME_GLOBAL));
     EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(d, IDC_GROUP_SHOW_FRAME));
     EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(d, IDC_GROUP_REFLECTION_GLOBAL));
@@ -104,10 +94,10 @@ TEST_F(GroupPropertiesTest, FillsFromTheGroupAndAppliesEveryBoxAtOnce) {
     Click(d, IDC_GROUP_STYLE_GLOBAL);
     EXPECT_EQ(0, group.GetStyleMode());
     EXPECT_EQ(styles[0]->name, group.GetStyle().name);
-    EXPECT_TRUE(Shown(dialog->StyleView()));
+    EXPECT_TRUE(IsShown(dialog->StyleView()));
     Click(d, IDC_GROUP_STYLE_GLOBAL);
     EXPECT_EQ(-1, group.GetStyleMode());
-    EXPECT_FALSE(Shown(dialog->StyleView()));
+    EXPECT_FALSE(IsShown(dialog->StyleView()));
 }
 
 TEST_F(GroupPropertiesTest, OwnIconSizeStartsAtTheShownGlobalSizeAndFollowsTheTrackbar) {
@@ -155,7 +145,7 @@ TEST_F(GroupPropertiesTest, VerticalGroupsHideNameAndReflection) {
     HWND d = *dialog;
     for (int id : {IDC_GROUP_NAME, IDC_GROUP_NAME_LABEL, IDC_GROUP_REFLECTION_BOX,
                    IDC_GROUP_REFLECTION_GLOBAL, IDC_GROUP_SHOW_REFLECTION})
-        EXPECT_FALSE(Shown(GetDlgItem(d, id))) << id;
+        EXPECT_FALSE(IsShown(GetDlgItem(d, id))) << id;
     // Every control left stays inside the dialog and clear of its neighbours.
     RECT client, lock, style, icon;
     GetClientRect(d, &client);
@@ -216,13 +206,13 @@ TEST(SelectGroupStyle, ListsTheKindsStylesSelectsTheCurrentOneAndRecordsClicks) 
     ASSERT_EQ(styles.size(), layout.size());
     EXPECT_EQ("Circle Stand", layout[0].second.name);
     EXPECT_EQ("Internal1", dialog.View().SelectedStyle());
-    Pump();
+    PumpMessages();
     EXPECT_EQ("Internal1", dialog.styleName); // selecting the current one posted nothing
 
     const RECT cell = layout[2].first;
     const int dy = dialog.View().ScrollPos(SB_VERT);
     SendMessageA(dialog.View(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.left + 3, cell.top - dy + 3));
-    Pump();
+    PumpMessages();
     EXPECT_EQ(layout[2].second.name, dialog.styleName);
     // In single-group mode the global choice stays.
     EXPECT_NE(layout[2].second.name, clSettings::Instance().GetGroupStyleName(0));
@@ -243,7 +233,7 @@ TEST(SelectGroupStyle, GlobalModeMakesTheClickedStyleActiveAndStoresIt) {
         SendMessageA(dialog.View(), WM_LBUTTONDOWN, MK_LBUTTON,
                      MAKELPARAM(entry.first.left + 3, entry.first.top - dy + 3));
     }
-    Pump();
+    PumpMessages();
     EXPECT_EQ(other, clSettings::Instance().GetGroupStyleName(1));
     EXPECT_EQ(other, clStyleRenderer::Instance().ActiveStyle(1)->name);
     clSettings::Instance().SetGroupStyleName(1, before);
@@ -255,7 +245,7 @@ bool SaveScreenOf(HWND window, const std::string& file) {
     ShowWindow(window, SW_SHOW);
     SetWindowPos(window, HWND_TOPMOST, 20, 20, 0, 0, SWP_NOSIZE);
     for (int i = 0; i < 20; ++i) {
-        Pump();
+        PumpMessages();
         Sleep(10);
     }
     UpdateWindow(window);

@@ -56,3 +56,21 @@ std::string SourceFolder() {
         if (c == '/') c = '\\';
     return p;
 }
+
+void PumpMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+std::string DialogItemText(HWND dialog, int id) {
+    char buf[256] = {};
+    GetDlgItemTextA(dialog, id, buf, sizeof(buf));
+    return buf;
+}
+
+bool IsShown(HWND window) {
+    return (GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}

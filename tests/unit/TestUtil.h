@@ -20,3 +20,10 @@ bool PathExists(const std::string& path);
 // The build's output folder (where the exe and its data live) and the source tree.
 std::string OutFolder();
 std::string SourceFolder();
+
+// Lets queued window messages through, as the user-interface thread would while a test waits.
+void PumpMessages();
+// The text of a dialog's control.
+std::string DialogItemText(HWND dialog, int id);
+// The window has the visible style (whether or not anything on the screen shows it).
+bool IsShown(HWND window);
