@@ -32,6 +32,31 @@ find_dialog() { # title
 }
 keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 
+# Right-clicks the group at (x, y) and waits for its menu.
+open_item_menu() { # x y failure
+  before=$(tessaly_windows | tr '\n' ' ')
+  xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 3
+  wait_new_window "$before" 5 || fail "$3"
+}
+# From the bottom of an item's menu: Delete Group, Ungroup All Items, a separator, Remove Item, Item Properties.
+choose_item_properties() { # failure
+  xdotool mousemove $((MENU_X + 30)) $((MENU_Y + MENU_H - 69)); sleep 0.3; xdotool click 1
+  wait_until 5 'find_dialog "Item Properties"' || fail "$1"
+}
+# Opens the stack, right-clicks its last member and chooses Item Properties, the first entry.
+open_member_properties() {
+  xdotool mousemove "$SX" "$SY"; sleep 0.3; xdotool click 1
+  wait_until 5 '[ "$(stack_member_windows | wc -l)" = 2 ]' || fail "the stack opened $(stack_member_windows | wc -l) members"
+  sleep 0.5
+  read -r _ MX MY _ _ < <(stack_member_windows | sort -k2 -n | tail -1)
+  before=$(tessaly_windows | tr '\n' ' ')
+  xdotool mousemove $((MX + 24)) $((MY + 24)); sleep 0.3; xdotool click 3
+  wait_until 5 menu_at_member || fail "no member menu"
+  sleep 0.3
+  xdotool mousemove $((MENU_X + 30)) $((MENU_Y + 11)); sleep 0.3; xdotool click 1
+  wait_until 5 'find_dialog "Item Properties"' || fail "no Item Properties dialog for the member"
+}
+
 fresh_work_folder
 mkdir -p "$WORK/groups"
 printf '[general]\r\nitem_icon_size=48\r\n' > "$WORK/settings.ini"
@@ -51,13 +76,9 @@ SX=$((GX + GW / 2)) SY=$((GY + GH / 2))
 IX=$((SX - 60)) IY=$SY
 
 note "a right click on an item offers Item Properties, which opens the dialog"
-before=$(tessaly_windows | tr '\n' ' ')
-xdotool mousemove "$IX" "$IY"; sleep 0.3; xdotool click 3
-wait_new_window "$before" 5 || fail "no context menu"
+open_item_menu "$IX" "$IY" "no context menu"
 screenshot item_menu >/dev/null
-# From the bottom: Delete Group, Ungroup All Items, a separator, Remove Item, Item Properties.
-xdotool mousemove $((MENU_X + 30)) $((MENU_Y + MENU_H - 69)); sleep 0.3; xdotool click 1
-wait_until 5 'find_dialog "Item Properties"' || fail "no Item Properties dialog"
+choose_item_properties "no Item Properties dialog"
 sleep 0.8
 screenshot item_properties >/dev/null
 import -window root -crop "${DW}x${DH}+${DX}+${DY}" +repage "$SHOTS/item_properties_zoom.png"
@@ -99,11 +120,8 @@ wait_until 5 '! find_dialog "Item Properties"' || fail "OK did not close the dia
 wait_until 5 '[ "$(captions | tr "\n" ,)" = "Editor,Tools,Windows," ]' || fail "the store holds $(captions | tr '\n' ,)"
 
 note "Cancel keeps the item as it is"
-before=$(tessaly_windows | tr '\n' ' ')
-xdotool mousemove "$IX" "$IY"; sleep 0.3; xdotool click 3
-wait_new_window "$before" 5 || fail "no context menu"
-xdotool mousemove $((MENU_X + 30)) $((MENU_Y + MENU_H - 69)); sleep 0.3; xdotool click 1
-wait_until 5 'find_dialog "Item Properties"' || fail "no Item Properties dialog the second time"
+open_item_menu "$IX" "$IY" "no context menu"
+choose_item_properties "no Item Properties dialog the second time"
 xdotool windowfocus --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG"
 sleep 0.3
 keys End shift+Home
@@ -114,11 +132,8 @@ sleep 0.5
 [ "$(captions | tr '\n' ,)" = "Editor,Tools,Windows," ] || fail "Cancel changed the store: $(captions | tr '\n' ,)"
 
 note "a stack shows its show mode in place of the link; the last entry, Fan, is stored as 2"
-before=$(tessaly_windows | tr '\n' ' ')
-xdotool mousemove "$SX" "$SY"; sleep 0.3; xdotool click 3
-wait_new_window "$before" 5 || fail "no context menu on the stack"
-xdotool mousemove $((MENU_X + 30)) $((MENU_Y + MENU_H - 69)); sleep 0.3; xdotool click 1
-wait_until 5 'find_dialog "Item Properties"' || fail "no Item Properties dialog for the stack"
+open_item_menu "$SX" "$SY" "no context menu on the stack"
+choose_item_properties "no Item Properties dialog for the stack"
 sleep 0.8
 xdotool windowfocus --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG"
 sleep 0.3
@@ -133,16 +148,7 @@ wait_until 5 '! find_dialog "Item Properties"' || fail "OK did not close the sta
 wait_until 5 '[ "$(stack_record)" = "2 Text editor,Registry" ]' || fail "the stack is stored as $(stack_record)"
 
 note "a member of the opened stack has Item Properties on its menu"
-xdotool mousemove "$SX" "$SY"; sleep 0.3; xdotool click 1
-wait_until 5 '[ "$(stack_member_windows | wc -l)" = 2 ]' || fail "the stack opened $(stack_member_windows | wc -l) members"
-sleep 0.5
-read -r _ MX MY _ _ < <(stack_member_windows | sort -k2 -n | tail -1)
-before=$(tessaly_windows | tr '\n' ' ')
-xdotool mousemove $((MX + 24)) $((MY + 24)); sleep 0.3; xdotool click 3
-wait_until 5 menu_at_member || fail "no member menu"
-sleep 0.3
-xdotool mousemove $((MENU_X + 30)) $((MENU_Y + 11)); sleep 0.3; xdotool click 1
-wait_until 5 'find_dialog "Item Properties"' || fail "no Item Properties dialog for the member"
+open_member_properties
 sleep 0.8
 screenshot item_properties_member >/dev/null
 xdotool windowfocus --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG"
@@ -154,30 +160,15 @@ wait_until 5 '! find_dialog "Item Properties"' || fail "OK did not close the mem
 wait_until 5 '[ "$(stack_record)" = "2 Text editor,Registry editor" ]' || fail "the stack is stored as $(stack_record)"
 
 note "Exit from the tray while the dialog is open ends the program cleanly"
-before=$(tessaly_windows | tr '\n' ' ')
-xdotool mousemove "$IX" "$IY"; sleep 0.3; xdotool click 3
-wait_new_window "$before" 5 || fail "no context menu"
-xdotool mousemove $((MENU_X + 30)) $((MENU_Y + MENU_H - 69)); sleep 0.3; xdotool click 1
-wait_until 5 'find_dialog "Item Properties"' || fail "no Item Properties dialog before the Exit"
+open_item_menu "$IX" "$IY" "no context menu"
+choose_item_properties "no Item Properties dialog before the Exit"
 tray_exit y
 wait_until 40 '! tessaly_running' || fail "Tessaly did not end after Exit with the dialog open"
 [ "$(captions | tr '\n' ,)" = "Editor,Tools,Windows," ] || fail "the store after Exit holds $(captions | tr '\n' ,)"
 
 note "Exit while a stack member's Item Properties is open ends cleanly too"
-tessaly_start
-wait_for_tray
-wait_until 5 '[ -n "$(group_windows)" ]' || fail "no group window after the restart"
-sleep 1
-xdotool mousemove "$SX" "$SY"; sleep 0.3; xdotool click 1
-wait_until 5 '[ "$(stack_member_windows | wc -l)" = 2 ]' || fail "the stack did not open after the restart"
-sleep 0.5
-read -r _ MX MY _ _ < <(stack_member_windows | sort -k2 -n | tail -1)
-before=$(tessaly_windows | tr '\n' ' ')
-xdotool mousemove $((MX + 24)) $((MY + 24)); sleep 0.3; xdotool click 3
-wait_until 5 menu_at_member || fail "no member menu after the restart"
-sleep 0.3
-xdotool mousemove $((MENU_X + 30)) $((MENU_Y + 11)); sleep 0.3; xdotool click 1
-wait_until 5 'find_dialog "Item Properties"' || fail "no Item Properties dialog for the member before the Exit"
+start_on_store
+open_member_properties
 tray_exit y
 wait_until 40 '! tessaly_running' || fail "Tessaly did not end after Exit with a member's dialog open"
 [ "$(stack_record)" = "2 Text editor,Registry editor" ] || fail "the stack after Exit is stored as $(stack_record)"
