@@ -276,6 +276,8 @@ void clGroupWindow::Launch(clItem* item) {
 }
 
 void clGroupWindow::ShowItemHint(clItem* item) {
+    // The opened stack shows its members' own hints.
+    if (item == m_stackPopup.GetStack() && m_stackPopup.IsOpen()) return;
     m_hint.SetText(item->GetCaption());
     const SIZE size = m_hint.Measure();
     RECT window;
@@ -284,8 +286,6 @@ void clGroupWindow::ShowItemHint(clItem* item) {
     if (placement == kHintAboveGroup) m_hint.SetPointerMode(0);
     const clGroupHintPlace place = PlaceGroupHint(placement, item->GetPosition(), item->GetSize().height,
                                                   m_group->GetMagnifiedCellSize(), window, size, WorkArea());
-    // The opened stack shows its members' own hints.
-    if (item == m_stackPopup.GetStack() && m_stackPopup.IsOpen()) return;
     clHintRequest request;
     request.x = place.position.x;
     request.y = place.position.y;
