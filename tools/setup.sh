@@ -9,7 +9,8 @@ need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 for p in g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools wine wine64 \
          xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick fonts-liberation cmake make googletest \
-         dpkg-dev procps python3 tesseract-ocr tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-fra tesseract-ocr-spa; do
+         dpkg-dev procps python3 tesseract-ocr tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-fra tesseract-ocr-spa \
+         xcompmgr hsetroot nsis zip unzip; do
   have_pkg "$p" || need+=("$p")
 done
 

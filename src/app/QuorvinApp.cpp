@@ -1,5 +1,7 @@
 #include "app/QuorvinApp.h"
+#include "app/InstanceRequest.h"
 #include "app/QuorvinDlg.h"
+#include "app/ReturnFiles.h"
 #include "app/Settings.h"
 
 #include <commctrl.h>
@@ -27,7 +29,38 @@ CQuorvinApp::CQuorvinApp() {
 
 CQuorvinApp::~CQuorvinApp() { Gdiplus::GdiplusShutdown(m_gdiplusToken); }
 
+int CQuorvinApp::ExitInstance() { return m_exitCode; }
+
+int CQuorvinApp::RunRequest(clInstanceRequest request) {
+    // Before the settings object exists: a process that only passes a request on must not write
+    // settings.ini when it ends, or it would undo what the running program saved.
+    if (InstanceRuns() || request == clInstanceRequest::kExit) return SendRequestToRunningInstance(request);
+
+    // Nobody runs: do the work here, holding the mutex so that no start with Windows begins meanwhile.
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, kSingleInstanceMutex);
+    const DWORD err = GetLastError();
+    if (err == ERROR_ALREADY_EXISTS || err == ERROR_ACCESS_DENIED) {
+        if (mutex) CloseHandle(mutex);
+        return SendRequestToRunningInstance(request);
+    }
+    OleInitialize(nullptr);
+    clSettings& settings = clSettings::Instance();
+    const clStoreReturn done =
+        ReturnFilesOfStore(settings.GetGroupsFolder() + "\\groups.txt", settings.GetFilesFolder(),
+                           clSettings::GetDesktopFolder(), QuietMoveFlags());
+    OleUninitialize();
+    if (mutex) CloseHandle(mutex);
+    const bool storeOk = done.storeRead && (done.report.changedGroups.empty() || done.storeWritten);
+    return done.report.failed == 0 && storeOk ? 0 : 1;
+}
+
 BOOL CQuorvinApp::InitInstance() {
+    const clInstanceRequest request = RequestOfArguments(Arguments());
+    if (request != clInstanceRequest::kNone) {
+        m_exitCode = RunRequest(request);
+        return FALSE;
+    }
+
     clSettings& settings = clSettings::Instance();
     if (IsAutoStart(Arguments()) && !settings.get_run_at_windows_startup()) return FALSE;
 

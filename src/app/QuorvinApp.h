@@ -1,6 +1,7 @@
 // The application object: decides whether this process may run, brings up the platform
 // services and runs the hidden main window until the user chooses Exit.
 #pragma once
+#include "app/InstanceRequest.h"
 #include "framework/App.h"
 
 #include <windows.h>
@@ -13,8 +14,14 @@ public:
     ~CQuorvinApp() override;
 
     BOOL InitInstance() override;
+    // The process exit code: 0 but for a command-line request that failed.
+    int ExitInstance() override;
 
 private:
+    // Carries out "/exit" or "/return-files"; returns the exit code.
+    int RunRequest(clInstanceRequest request);
+
+    int m_exitCode = 0;
     Gdiplus::GdiplusStartupInput m_gdiplusInput;
     ULONG_PTR m_gdiplusToken = 0;
 };

@@ -59,7 +59,46 @@ const Key* FindKey(const char* name) {
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+// Its own value, so a portable copy never takes over the installed program's start with Windows.
+const char kPortableRunValue[] = "Tessaly (portable)";
+
+std::string ReadRunValue(HKEY key, const char* name) {
+    char buf[1024] = {};
+    DWORD size = sizeof(buf) - 1, type = 0;
+    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) != ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ))
+        return std::string();
+    return buf;
+}
+
 }  // namespace
+
+std::string PortableWorkFolder(const std::string& programFolder) {
+    if (!Exists(programFolder + "\\portable.txt")) return std::string();
+    return programFolder + "\\UserData";
+}
+
+std::string PortableRunCommand(const std::string& exePath) { return "\"" + exePath + "\" auto"; }
+
+bool SyncPortableRunRegistration(bool runAtStartup, const std::string& exePath) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return false;
+    const std::string wanted = PortableRunCommand(exePath);
+    const std::string current = ReadRunValue(key, kPortableRunValue);
+    bool ok = true;
+    if (runAtStartup && current != wanted) {
+        ok = RegSetValueExA(key, kPortableRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(wanted.c_str()),
+                            static_cast<DWORD>(wanted.size() + 1)) == ERROR_SUCCESS;
+    } else if (!runAtStartup && !current.empty() && lstrcmpiA(current.c_str(), wanted.c_str()) == 0) {
+        // Only this copy's own entry: a copy in another folder that the user also starts keeps its own.
+        ok = RegDeleteValueA(key, kPortableRunValue) == ERROR_SUCCESS;
+    }
+    RegCloseKey(key);
+    return ok;
+}
 
 int32_t ParseSettingsInt(const char* text) {
     // Windows' long is 32 bits, so strtol already saturates at the range we store.
@@ -170,10 +209,21 @@ void clSettings::Save() const {
     };
     for (const Key& key : kKeys)
         WritePrivateProfileStringA(key.section, key.name, text(key).c_str(), path.c_str());
+    // An installed program is started with Windows by the installer's entry and only honours the switch
+    // when started; a portable copy has no installer, so the switch makes and removes its own entry.
+    if (m_portable) {
+        char exe[MAX_PATH] = {};
+        GetModuleFileNameA(nullptr, exe, MAX_PATH);
+        SyncPortableRunRegistration(m_runAtWindowsStartup != 0, exe);
+    }
 }
 
 std::string clSettings::GetWorkFolder() const {
     if (m_workRoot.empty()) {
+        // A portable copy keeps everything beside itself, so it travels with its folder.
+        m_workRoot = PortableWorkFolder(GetProgramFolder());
+        m_portable = !m_workRoot.empty();
+        if (m_portable) return m_workRoot;
         char buf[MAX_PATH] = {};
         LPITEMIDLIST pidl = nullptr;
         if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_LOCAL_APPDATA, &pidl)) && pidl) {

@@ -71,6 +71,7 @@ private:
     int32_t* IntField(const std::string& key);
 
     mutable std::string m_workRoot;  // resolved once, then fixed for the process
+    mutable bool m_portable = false;  // the work root is UserData beside a portable copy
     int32_t m_iconSizeMin = 16;
     int32_t m_iconSizeMax = 48;
     int32_t m_runAtWindowsStartup = 1;
@@ -96,6 +97,15 @@ private:
 
 // Parses a settings number the way strtol does with base 10, saturating at the 32-bit range.
 int32_t ParseSettingsInt(const char* text);
+
+// The work root of a portable copy: "UserData" in the program folder when "portable.txt" lies there;
+// empty for an installed program.
+std::string PortableWorkFolder(const std::string& programFolder);
+// The Run entry's command that starts exePath with Windows: the quoted path and "auto".
+std::string PortableRunCommand(const std::string& exePath);
+// Makes the portable copy's entry under HKCU\...\Run name exePath when runAtStartup is on, and removes
+// it when off (only when it names this exe); false when the registry refused.
+bool SyncPortableRunRegistration(bool runAtStartup, const std::string& exePath);
 
 // True on NT 6.1 (Windows 7) and later; computed once.
 bool IsWindows7OrLater();

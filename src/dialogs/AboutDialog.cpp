@@ -4,6 +4,8 @@
 #include "dialogs/DialogLook.h"
 #include "resources/SettingsResources.h"
 
+#include "TessalyVersion.h"
+
 #include <gdiplus.h>
 
 #include <cstdio>
@@ -11,7 +13,7 @@
 namespace {
 
 const char kProduct[] = "Tessaly";
-const char kVersion[] = "2.0.1";
+const char kVersion[] = TESSALY_VERSION_TEXT;
 const char kBuildDate[] = "06.07.2012";
 
 } // namespace
