@@ -12,6 +12,7 @@
 #include "styles/StyleRenderer.h"
 
 #include <shlobj.h>
+#include <algorithm>
 
 clGroupList& GetGroupList() {
     static clGroupList* list = new clGroupList();  // lives until the process ends
@@ -93,18 +94,38 @@ bool AnyGroupNeedsSave() {
     return false;
 }
 
-bool RemoveDeletedGroups(bool returnItems) {
+bool RemoveDeletedGroups(bool* keptSome) {
+    // The shell's move dialogs run a message loop, and the housekeeping tick comes back here from it.
+    static bool running = false;
+    if (running) return false;
+    running = true;
     clGroupList& list = GetGroupList();
-    std::vector<clGroupWindow*> removed;
-    clGroupList kept;
-    for (clGroupWindow* window : list) (window->deleteRequested ? removed : kept).push_back(window);
-    list.swap(kept);
-    for (clGroupWindow* window : removed) {
+    clGroupList requested;
+    for (clGroupWindow* window : list)
+        if (window->deleteRequested) requested.push_back(window);
+    bool removed = false;
+    for (clGroupWindow* window : requested) {
+        window->deleteRequested = 0;
+        window->ForgetStack();
         window->StopRendering();
-        if (returnItems) window->GetGroup()->UngroupAllItems();
+        // Whatever the setting says about future drops, files already in files go home with the group.
+        const int kept = window->GetGroup()->UngroupAllItems();
+        auto at = std::find(list.begin(), list.end(), window);
+        if (at == list.end()) continue;  // an Exit in a shell dialog took every group meanwhile
+        if (kept > 0) {
+            // The items whose files could not go back are the only way to them: the group stays.
+            if (keptSome) *keptSome = true;
+            window->GetGroup()->MarkModified();
+            window->needsSave = 1;
+            window->StartRendering();
+            continue;
+        }
+        list.erase(at);
         delete window;
+        removed = true;
     }
-    return !removed.empty();
+    running = false;
+    return removed;
 }
 
 void DestroyAllGroups() {

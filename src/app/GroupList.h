@@ -30,9 +30,10 @@ void LoadGroups(const std::string& storePath, HWND desktopOwner);
 void SaveGroups(const std::string& storePath);
 // True when any window asks for a save.
 bool AnyGroupNeedsSave();
-// Takes out and destroys every window whose deletion was requested (their items return to the
-// desktop when returnItems is set); true when any was removed.
-bool RemoveDeletedGroups(bool returnItems);
+// Takes out and destroys every window whose deletion was requested, after every file its items hold
+// in the files folder went back to the desktop; true when any was removed. A group with a file that
+// could not go back stays with the items that hold such files, its request cleared, and keptSome is set.
+bool RemoveDeletedGroups(bool* keptSome = nullptr);
 // Destroys every window in list order and empties the list.
 void DestroyAllGroups();
 // Writes the store holding the default group: Computer, Control Panel, a delimiter and the Internet,

@@ -412,7 +412,8 @@ void CQuorvinDlg::OnTimer(UINT_PTR id) {
         ShowPopupMenu(false);
         break;
     case TIMER_HOUSEKEEPING: {
-        const bool removed = RemoveDeletedGroups(m_settings->get_remove_item_from_source() != 0);
+        bool groupKept = false;
+        const bool removed = RemoveDeletedGroups(&groupKept);
         // Only recycle bin items act on the refresh; an idle program should not wake every group for it.
         for (clGroupWindow* window : GetGroupList()) {
             const std::vector<clItem*> items = window->GetGroup()->GetItems();
@@ -420,6 +421,11 @@ void CQuorvinDlg::OnTimer(UINT_PTR id) {
                 PostMessageA(window->GetSafeHwnd(), WM_GROUP_REFRESH_BINS, 0, 0);
         }
         if (removed || AnyGroupNeedsSave()) SaveAll();
+        if (groupKept) {
+            const std::string text = Translate(
+                "Some files could not be moved back to the desktop, so the group was kept with their items.");
+            MessageBoxA(m_hWnd, text.c_str(), "Tessaly", MB_OK | MB_ICONWARNING);
+        }
         break;
     }
     case TIMER_SHOW_DESKTOP: {

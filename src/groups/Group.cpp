@@ -12,10 +12,6 @@
 
 namespace {
 
-bool SamePathIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && lstrcmpiA(a.c_str(), b.c_str()) == 0;
-}
-
 bool IsDelimiter(const clItem* item) {
     return dynamic_cast<const clDelimiterItem*>(item) != nullptr;
 }
@@ -222,27 +218,29 @@ int clGroup::UngroupItem(clItem* item) {
 
 int clGroup::UngroupItemTo(clItem* item, const clUngroupTarget& target) {
     if (!item) return 0;
-    int result = 1;
-    std::string path, sourcePath;
-    if (GetLinkPaths(item, path, sourcePath) && !sourcePath.empty() &&
-        !SamePathIgnoringCase(sourcePath, path)) {
-        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES &&
-            !SamePathIgnoringCase(path, target.filesFolder)) {
-            std::string newPath;
-            if (MoveIntoFolder(path, target.desktopFolder, target.shellFlags, newPath)) {
-                // The file is back where files live; the item now names it there, as not moved.
-                SetLinkPaths(item, newPath, std::string());
-            } else {
-                result = 0;
-            }
+    // A file that cannot go back keeps its item: the item is the only way the user finds it again.
+    bool allBack = ReturnMovedFile(item, target);
+    if (item->IsStack()) {
+        std::vector<clItem*> returned;
+        for (clItem* member : GetStackMembers(item)) {
+            if (ReturnMovedFile(member, target))
+                returned.push_back(member);
+            else
+                allBack = false;
         }
+        // The stack stays for the members whose files are still in files; the others have gone home.
+        if (!allBack)
+            for (clItem* member : returned)
+                DeleteStackMember(item, member);
     }
-    // Members stay in the stack: not being in the group's list, their own removal does nothing.
-    if (item->IsStack())
-        for (clItem* member : GetStackMembers(item))
-            UngroupItemTo(member, target);
-    if (result == 1) RemoveItem(item);
-    return result;
+    if (!allBack) {
+        // Paths of returned members or of the item itself may have changed: the store must hear of it.
+        SetModified();
+        return 0;
+    }
+    // Stack members are not in the list: for them the file's return is all there is to do.
+    RemoveItem(item);
+    return 1;
 }
 
 int clGroup::ReplaceItem(clItem* oldItem, clItem* newItem) {
@@ -255,16 +253,18 @@ int clGroup::ReplaceItem(clItem* oldItem, clItem* newItem) {
     return 1;
 }
 
-void clGroup::UngroupAllItems() {
-    UngroupAllItemsTo(DefaultUngroupTarget());
+int clGroup::UngroupAllItems() {
+    return UngroupAllItemsTo(DefaultUngroupTarget());
 }
 
-void clGroup::UngroupAllItemsTo(const clUngroupTarget& target) {
+int clGroup::UngroupAllItemsTo(const clUngroupTarget& target) {
     SetBatchMode(1);
     const std::vector<clItem*> items = m_items;
+    int kept = 0;
     for (clItem* item : items)
-        UngroupItemTo(item, target);
+        if (!UngroupItemTo(item, target)) ++kept;
     SetBatchMode(0);
+    return kept;
 }
 
 void clGroup::EnsurePlaceholder(const clSizeD* size) {

@@ -70,11 +70,13 @@ public:
     // Deletes the item; an item that is not in the list is left alone.
     virtual void RemoveItem(clItem* item);
     // Moves a file that a drop took into the files folder back to the desktop, then removes the item;
-    // 1 when the item left the group.
+    // 1 when the item left the group. When the file cannot go back (the move failed or was cancelled)
+    // the item stays and the answer is 0; a stack then keeps just the members whose files stayed.
     virtual int UngroupItem(clItem* item);
     // Puts newItem in oldItem's place (oldItem is not deleted); 0 when oldItem is not in the list.
     virtual int ReplaceItem(clItem* oldItem, clItem* newItem);
-    virtual void UngroupAllItems();
+    // Ungroups every item; the number of items kept because their files could not go back.
+    virtual int UngroupAllItems();
     // Appends a placeholder unless the list has one; with a size, the placeholder keeps that size.
     virtual void EnsurePlaceholder(const clSizeD* size = nullptr);
     virtual void RemovePlaceholders();
@@ -115,7 +117,7 @@ public:
 
     // The ungroup operations with an explicit destination (the virtual ones use DefaultUngroupTarget).
     int UngroupItemTo(clItem* item, const clUngroupTarget& target);
-    void UngroupAllItemsTo(const clUngroupTarget& target);
+    int UngroupAllItemsTo(const clUngroupTarget& target);
 
     // Item list access for the window, the drag controller and the context menu.
     std::vector<clItem*> GetItems() const { return m_items; }

@@ -1,4 +1,5 @@
 #include "groups/GroupFiles.h"
+#include "groups/Group.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -22,7 +23,42 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder + "\\" + name;
 }
 
+std::string Normalised(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    while (path.size() > 1 && path.back() == '\\')
+        path.pop_back();
+    return path;
+}
+
 } // namespace
+
+bool LiesDirectlyIn(const std::string& path, const std::string& folder) {
+    const std::string p = Normalised(path), f = Normalised(folder);
+    if (f.empty() || p.size() <= f.size() + 1 || p[f.size()] != '\\') return false;
+    const std::string parent = p.substr(0, f.size());
+    if (lstrcmpiA(parent.c_str(), f.c_str()) != 0) return false;
+    return p.find('\\', f.size() + 1) == std::string::npos;
+}
+
+bool HoldsFileInFolder(const clItem* item, const std::string& filesFolder) {
+    std::string path, sourcePath;
+    if (!GetLinkPaths(item, path, sourcePath) || sourcePath.empty()) return false;
+    if (lstrcmpiA(Normalised(sourcePath).c_str(), Normalised(path).c_str()) == 0) return false;
+    // Only what lies in files was moved there by a drop: a link whose target was edited to point
+    // elsewhere must never carry that other file off to the desktop.
+    if (!LiesDirectlyIn(path, filesFolder)) return false;
+    return Exists(path);
+}
+
+bool ReturnMovedFile(clItem* item, const clUngroupTarget& target) {
+    if (!HoldsFileInFolder(item, target.filesFolder)) return true;
+    std::string path, sourcePath, newPath;
+    GetLinkPaths(item, path, sourcePath);
+    if (!MoveIntoFolder(path, target.desktopFolder, target.shellFlags, newPath)) return false;
+    SetLinkPaths(item, newPath, std::string());
+    return true;
+}
 
 std::string FreeNameInFolder(const std::string& folder, const std::string& name, bool isFolder) {
     if (!Exists(JoinPath(folder, name))) return name;

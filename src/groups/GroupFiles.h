@@ -5,6 +5,7 @@
 #include <vector>
 
 class clItem;
+struct clUngroupTarget;
 
 // The name under which a file or folder called name can go into folder without replacing anything there:
 // name itself when it is free, else "base (2).ext", "base (3).ext", ... (a folder or a name without an
@@ -18,9 +19,25 @@ std::string FreeNameInFolder(const std::string& folder, const std::string& name,
 bool MoveIntoFolder(const std::string& path, const std::string& folder, unsigned shellFlags,
                     std::string& newPath);
 
+// Whether path names something directly inside folder (letter case, slash kind and a trailing backslash
+// of the folder aside).
+bool LiesDirectlyIn(const std::string& path, const std::string& folder);
+
+// Whether the item is a link whose file a drop moved into filesFolder: it points directly into that
+// folder, at something that exists, and remembers another place it came from.
+bool HoldsFileInFolder(const clItem* item, const std::string& filesFolder);
+
+// Sends the file of an item that holds one in the files folder back to the desktop under a free name,
+// and points the item at it there (as never moved). True when the item holds no file in the files folder
+// any more, whether it was returned now or never moved; false when the move failed or was cancelled,
+// and then the item still points at its file in files.
+bool ReturnMovedFile(clItem* item, const clUngroupTarget& target);
+
 // The link item's path and source path; false for any other kind.
 bool GetLinkPaths(const clItem* item, std::string& path, std::string& sourcePath);
 // Gives a link item a new path and source path; nothing for other kinds.
 void SetLinkPaths(clItem* item, const std::string& path, const std::string& sourcePath);
 // A stack's members in order (still owned by the stack); empty for any other kind.
 std::vector<clItem*> GetStackMembers(const clItem* item);
+// Takes the member out of the stack and deletes it, leaving its file alone; nothing for other kinds.
+void DeleteStackMember(clItem* stack, clItem* member);

@@ -24,3 +24,9 @@ std::vector<clItem*> GetStackMembers(const clItem* item) {
     const std::vector<clLinkItem*> members = stack->GetItems();
     return std::vector<clItem*>(members.begin(), members.end());
 }
+
+void DeleteStackMember(clItem* stack, clItem* member) {
+    auto* owner = dynamic_cast<clStackItem*>(stack);
+    auto* link = dynamic_cast<clLinkItem*>(member);
+    if (owner && link) owner->DeleteMember(link);
+}

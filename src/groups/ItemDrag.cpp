@@ -144,6 +144,8 @@ clDropResult DropOutside(clGroup& source, clItem* dragged, bool remove, const cl
     }
     clIGroupHost* host = source.GetBatchMode() ? nullptr : source.GetWindow();
     if (host) host->StopRendering();
+    // Back in its place first: if its file (or a stack member's) cannot go back to the desktop, the item
+    // stays there, a stack with just the members whose files stayed.
     LandAtPlaceholder(source, dragged);
     const int gone = source.UngroupItemTo(dragged, target);
     if (host) host->StartRendering();
@@ -327,8 +329,8 @@ void clItemDragController::DropAt(clGroupWindow* window, POINT cursor) {
         } else {
             const bool remove = m_settings->get_remove_item_on_drop_out() != 0;
             const clSizeD size = m_dragged->GetSize();
-            DropOutside(*source, m_dragged, remove, DefaultUngroupTarget());
-            if (remove) {
+            // An item whose file could not go back to the desktop is back in its group: no puff for it.
+            if (DropOutside(*source, m_dragged, remove, DefaultUngroupTarget()) == clDropResult::Removed) {
                 if (own) own->needsSave = 1;
                 m_vanishing.MoveTo(VanishRect(cursor, size));
                 m_vanishing.Play();

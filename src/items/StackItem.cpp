@@ -28,17 +28,32 @@ void clStackItem::AddItem(clLinkItem* item) {
     needsRedraw = 1;
 }
 
-void clStackItem::RemoveItem(clLinkItem* item) {
+bool clStackItem::RemoveItem(clLinkItem* item) {
+    return RemoveItemTo(item, DefaultUngroupTarget());
+}
+
+bool clStackItem::RemoveItemTo(clLinkItem* item, const clUngroupTarget& target) {
     {
         std::lock_guard<std::mutex> hold(m_itemsLock);
-        if (std::find(m_items.begin(), m_items.end(), item) == m_items.end()) return;
+        if (std::find(m_items.begin(), m_items.end(), item) == m_items.end()) return false;
     }
-    // The member is not in the group's own list, so the group only puts its file back.
-    if (clGroup* group = GetOwner()) group->UngroupItem(item);
+    if (clGroup* group = GetOwner()) {
+        // The member is not in the group's own list, so the group only puts its file back.
+        if (!group->UngroupItemTo(item, target)) return false;
+    } else if (!item->GetSourcePath().empty() && item->GetSourcePath() != item->GetPath()) {
+        return false;
+    }
+    DeleteMember(item);
+    return true;
+}
+
+void clStackItem::DeleteMember(clLinkItem* item) {
     {
         // Taken out under the lock so a drawing render thread is done with it before it goes.
         std::lock_guard<std::mutex> hold(m_itemsLock);
-        m_items.erase(std::find(m_items.begin(), m_items.end(), item));
+        auto found = std::find(m_items.begin(), m_items.end(), item);
+        if (found == m_items.end()) return;
+        m_items.erase(found);
     }
     delete item;
     needsRedraw = 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 class clLinkItem;
+struct clUngroupTarget;
 
 class clStackItem : public clItem {
 public:
@@ -23,9 +24,15 @@ public:
     // Adopts the item and puts it last at the link items' starting size; an item already in the stack
     // is left alone.
     void AddItem(clLinkItem* item);
-    // Moves a file a drop took from its source folder back there (through the owner group), then
-    // deletes the member. Items that are not members are ignored.
-    void RemoveItem(clLinkItem* item);
+    // Sends a file a drop moved into the files folder back to the desktop (through the owner group), then
+    // deletes the member. When that move fails or is cancelled the member stays, with its file, and the
+    // answer is false; false too for items that are not members. Without an owner group nothing can
+    // move the file, so a member that holds one stays.
+    bool RemoveItem(clLinkItem* item);
+    // The same with an explicit destination for the file.
+    bool RemoveItemTo(clLinkItem* item, const clUngroupTarget& target);
+    // Takes the member out and deletes it; its file, wherever it is, is left alone.
+    void DeleteMember(clLinkItem* item);
 
     clItem* Clone() const override;
     bool IsStack() const override { return true; }

@@ -411,6 +411,9 @@ void clStackPopup::Close() {
 
 void clStackPopup::RemoveItem(clLinkItem* item) {
     if (!m_open) return;
+    // The member's file goes back to the desktop first; if it cannot, the member and its window stay.
+    // Its window still shows the item meanwhile, which the stack deletes only once the file is back.
+    if (m_stack && !m_stack->RemoveItem(item)) return;
     m_members.erase(std::remove(m_members.begin(), m_members.end(), item), m_members.end());
     auto found = std::find_if(m_windows.begin(), m_windows.end(),
                               [item](clStackItemWnd* wnd) { return wnd->GetItem() == item; });
@@ -429,7 +432,6 @@ void clStackPopup::RemoveItem(clLinkItem* item) {
             Animate(from, layout.targets, false);
         }
     }
-    if (m_stack) m_stack->RemoveItem(item);
     if (m_windows.empty()) m_open = 0;
 }
 

@@ -322,6 +322,11 @@ TABLE = [
      "Stil der vertikalen Gruppen",
      "Style des groupes verticaux",
      "Estilo de grupos verticales"),
+    # A deleted group whose files could not all go back to the desktop.
+    ("Some files could not be moved back to the desktop, so the group was kept with their items.",
+     "Einige Dateien konnten nicht auf den Desktop zurückgelegt werden, daher bleibt die Gruppe mit ihren Elementen erhalten.",
+     "Certains fichiers n'ont pas pu être remis sur le bureau ; le groupe a donc été conservé avec leurs éléments.",
+     "Algunos archivos no se pudieron devolver al escritorio, así que el grupo se conservó con sus elementos."),
 ]
 
 
