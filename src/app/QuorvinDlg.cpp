@@ -1,6 +1,8 @@
 #include "app/QuorvinDlg.h"
 #include "app/GroupList.h"
+#include "app/InstanceRequest.h"
 #include "app/QuorvinApp.h"
+#include "app/ReturnFiles.h"
 #include "app/Settings.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/SettingsGeneralDialog.h"
@@ -23,7 +25,14 @@ namespace {
 bool g_showDesktopMode = false;
 bool g_trayRightPressed = false;
 
-enum : UINT_PTR { TIMER_HOUSEKEEPING = 1, TIMER_SHOW_DESKTOP = 2, TIMER_TRAY_CLICK = 3 };
+enum : UINT_PTR { TIMER_HOUSEKEEPING = 1, TIMER_SHOW_DESKTOP = 2, TIMER_TRAY_CLICK = 3, TIMER_TRAY_RETRY = 4 };
+
+// A start with Windows can come before the shell has its notification area; the icon is tried again
+// every second for two minutes, after which only the shell's "TaskbarCreated" brings it back.
+const UINT kTrayRetryPeriod = 1000;
+const int kTrayRetries = 120;
+
+enum : UINT { ID_TRAY_RETURN_FILES = 32801 };
 
 struct MenuEntry {
     UINT id;  // 0: separator
@@ -33,6 +42,7 @@ struct MenuEntry {
 const MenuEntry kTrayMenu[] = {
     {ID_TRAY_SETTINGS, "Settings"},
     {ID_TRAY_SHOW_WORK_FOLDER, "Show Work Folder"},
+    {ID_TRAY_RETURN_FILES, "Return All Files to the Desktop"},
     {0, nullptr},
     {ID_TRAY_ADD_LINE, "Add Line Align Group"},
     {ID_TRAY_ADD_CIRCLE, "Add Circle Align Group"},
@@ -276,11 +286,21 @@ void CQuorvinDlg::SetGroupsZOrder(HWND insertAfter, UINT extraFlags) {
 
 void CQuorvinDlg::Hide() {
     ShowWindow(m_hWnd, SW_HIDE);
-    if (!m_trayAdded) {
-        // Added once; not re-added if the shell restarts.
-        Shell_NotifyIconA(NIM_ADD, &m_tray);
-        m_trayAdded = true;
+    if (!m_trayAdded && m_trayRetriesLeft < 0) AddTrayIcon();
+}
+
+void CQuorvinDlg::AddTrayIcon() {
+    // An icon the shell still has (a "TaskbarCreated" that was not a restart) refuses the add but takes
+    // the modify; either way it is there.
+    m_trayAdded = Shell_NotifyIconA(NIM_ADD, &m_tray) || Shell_NotifyIconA(NIM_MODIFY, &m_tray);
+    if (m_trayAdded) {
+        KillTimer(m_hWnd, TIMER_TRAY_RETRY);
+        m_trayRetriesLeft = -1;
+        return;
     }
+    // Without its icon the program cannot be reached at all, so it keeps trying for a while.
+    if (m_trayRetriesLeft < 0) m_trayRetriesLeft = kTrayRetries;
+    SetTimer(m_hWnd, TIMER_TRAY_RETRY, kTrayRetryPeriod, nullptr);
 }
 
 void CQuorvinDlg::ShowSettings() { ShowWindow(m_hWnd, SW_SHOWNORMAL); }
@@ -352,13 +372,66 @@ void CQuorvinDlg::ShowPopupMenu(bool trayMenu) {
 void CQuorvinDlg::Exit() {
     std::string question = Translate("Do you really want exit from Tessaly?");
     if (MessageBoxA(m_hWnd, question.c_str(), "Tessaly", MB_YESNO) != IDYES) return;
+    // An exit asked for by another process while the question was open has already saved and ended.
+    if (m_exitRequested) return;
     SaveAll();
     DestroyAllGroups();
     EndDialog(0);
 }
 
+LRESULT CQuorvinDlg::OnInstanceRequest(clInstanceRequest request) {
+    switch (request) {
+    case clInstanceRequest::kNone:
+        return kRequestDone;  // a probe looking for this window
+    case clInstanceRequest::kExit:
+        if (!m_exitRequested) {
+            m_exitRequested = true;
+            SaveAll();
+            // Ended once the asking process has its answer; it waits for this process to go.
+            PostMessageA(m_hWnd, WM_COMMAND, ID_CMD_EXIT_SAVED, 0);
+        }
+        return kRequestDone;
+    case clInstanceRequest::kReturnFiles:
+        return ReturnFilesToDesktop() ? kRequestDone : kRequestFailed;
+    }
+    return kRequestFailed;
+}
+
+bool CQuorvinDlg::ReturnFilesToDesktop() {
+    std::vector<clGroup*> groups;
+    for (clGroupWindow* window : GetGroupList()) groups.push_back(window->GetGroup());
+    for (clGroupWindow* window : GetGroupList()) window->StopRendering();
+    const clReturnReport report = ReturnAllFiles(groups, m_settings->GetFilesFolder(),
+                                                 clSettings::GetDesktopFolder(), QuietMoveFlags());
+    for (clGroupWindow* window : GetGroupList()) {
+        if (std::find(report.changedGroups.begin(), report.changedGroups.end(), window->GetGroup()) !=
+            report.changedGroups.end())
+            window->needsSave = 1;
+        window->StartRendering();
+    }
+    SaveAll();
+    return report.failed == 0;
+}
+
+void CQuorvinDlg::AskAndReturnFiles() {
+    std::string question = Translate("Do you want to move every file Tessaly keeps back to the desktop? "
+                                     "The items stay in their groups and open the files there.");
+    if (MessageBoxA(m_hWnd, question.c_str(), "Tessaly", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (ReturnFilesToDesktop()) return;
+    std::string failure = Translate("Some files could not be moved to the desktop; they are still in the "
+                                    "work folder.");
+    MessageBoxA(m_hWnd, failure.c_str(), "Tessaly", MB_OK | MB_ICONWARNING);
+}
+
 void CQuorvinDlg::OnCommand(UINT id) {
     switch (id) {
+    case ID_TRAY_RETURN_FILES:
+        AskAndReturnFiles();
+        break;
+    case ID_CMD_EXIT_SAVED:
+        DestroyAllGroups();
+        EndDialog(0);
+        break;
     case ID_TRAY_SETTINGS:
         ShowSettings();
         break;
@@ -411,6 +484,14 @@ void CQuorvinDlg::OnTimer(UINT_PTR id) {
         KillTimer(m_hWnd, TIMER_TRAY_CLICK);
         ShowPopupMenu(false);
         break;
+    case TIMER_TRAY_RETRY:
+        if (m_trayAdded || --m_trayRetriesLeft <= 0) {
+            KillTimer(m_hWnd, TIMER_TRAY_RETRY);
+            m_trayRetriesLeft = -1;
+        } else {
+            AddTrayIcon();
+        }
+        break;
     case TIMER_HOUSEKEEPING: {
         bool groupKept = false;
         const bool removed = RemoveDeletedGroups(&groupKept);
@@ -441,6 +522,18 @@ void CQuorvinDlg::OnTimer(UINT_PTR id) {
 }
 
 INT_PTR CQuorvinDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // The shell announces a (re)started taskbar; every icon it had is gone.
+    static const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+    if (msg == taskbarCreated && taskbarCreated != 0) {
+        m_trayAdded = false;
+        m_trayRetriesLeft = -1;
+        AddTrayIcon();
+        return TRUE;
+    }
+    if (msg == InstanceRequestMessage()) {
+        SetMsgResult(OnInstanceRequest(static_cast<clInstanceRequest>(wParam)));
+        return TRUE;
+    }
     switch (msg) {
     case WM_TRAY_NOTIFY:
         OnTrayNotify(wParam, lParam);

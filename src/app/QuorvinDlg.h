@@ -1,6 +1,7 @@
 // The hidden main window: owner of the tray icon and its menus, host of the housekeeping timers,
 // receiver of the mouse-hook messages and, when shown, the settings window.
 #pragma once
+#include "app/InstanceRequest.h"
 #include "app/Languages.h"
 #include "framework/Dialog.h"
 
@@ -23,6 +24,7 @@ enum : UINT {
 enum : UINT {
     ID_CMD_GROUPS_CHANGED = 1028,
     ID_CMD_WATCH_SHOW_DESKTOP = 1029,
+    ID_CMD_EXIT_SAVED = 1030,  // another process asked for an exit; everything is saved
 };
 
 class CQuorvinBaseDlg : public CDialog {
@@ -67,6 +69,14 @@ protected:
 
 private:
     void Hide();
+    // Adds the tray icon, or keeps trying for a while when the shell is not ready.
+    void AddTrayIcon();
+    // Another process's request (the installer, the uninstaller); returns the answer it gets.
+    LRESULT OnInstanceRequest(clInstanceRequest request);
+    // Moves every file of the files folder to the desktop, repoints the items and saves; false when
+    // anything stayed behind.
+    bool ReturnFilesToDesktop();
+    void AskAndReturnFiles();
     void ShowSettings();
     void OnTrayNotify(WPARAM id, LPARAM mouseMsg);
     void ShowPopupMenu(bool trayMenu);
@@ -82,6 +92,8 @@ private:
 
     NOTIFYICONDATAA m_tray = {};
     bool m_trayAdded = false;
+    int m_trayRetriesLeft = -1;  // -1: not retrying
+    bool m_exitRequested = false;
     HMODULE m_hookLibrary = nullptr;
     HMODULE m_shellLibrary = nullptr;
     HWND m_desktopOwner = nullptr;

@@ -125,9 +125,10 @@ open_tray_menu() {
 tray_menu_choose() {
   local row
   case "$1" in
-    "Settings") row=11 ;; "Show Work Folder") row=27 ;; "Add Line Align Group") row=52 ;;
-    "Add Circle Align Group") row=68 ;; "Add Vertical Align Group") row=84 ;; "Minimize All Windows") row=109 ;;
-    "Help") row=134 ;; "About") row=150 ;; "Exit") row=175 ;; *) fail "no tray entry $1" ;;
+    "Settings") row=11 ;; "Show Work Folder") row=27 ;; "Return All Files to the Desktop") row=43 ;;
+    "Add Line Align Group") row=68 ;; "Add Circle Align Group") row=84 ;; "Add Vertical Align Group") row=100 ;;
+    "Minimize All Windows") row=125 ;; "Help") row=150 ;; "About") row=166 ;; "Exit") row=191 ;;
+    *) fail "no tray entry $1" ;;
   esac
   open_tray_menu
   xdotool mousemove $((MENU_X + 30)) $((MENU_Y + row)); sleep 0.2; xdotool click 1

@@ -4,7 +4,7 @@
 . "$(dirname "$0")/lib.sh"
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"; stop_xvfb 2>/dev/null || true' EXIT
 
-tray_menu_keys=("Settings" "Show Work Folder" "Add Line Align Group" "Add Circle Align Group"
+tray_menu_keys=("Settings" "Show Work Folder" "Return All Files to the Desktop" "Add Line Align Group" "Add Circle Align Group"
   "Add Vertical Align Group" "Minimize All Windows" "Help" "About" "Exit")
 add_menu_keys=("Add Line Align Group" "Add Circle Align Group" "Add Vertical Align Group")
 
