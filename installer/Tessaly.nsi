@@ -3,7 +3,8 @@
 ; Built by tools/package.sh, which passes VERSION, STAGE (the program folder as it ships), ICON,
 ; UNINSTALL_LIST (the generated removal commands) and OUTFILE.
 
-Unicode true
+; Tessaly runs on 64-bit Windows only, and so does its installer.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
