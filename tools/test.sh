@@ -5,6 +5,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TESSALY_BUILD:-$here/build}"
 "$here/tools/build.sh"
 cmake --build "$build" --target unit_tests -j"$(nproc)" >/dev/null
+# The release packages, which the release tests install, upgrade, uninstall and unpack.
+"$here/tools/package.sh" >/dev/null
 
 . "$here/tools/xvfb.sh"
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
