@@ -2,6 +2,7 @@
 #include "app/QuorvinDlg.h"
 #include "app/Settings.h"
 #include "app/StoreFile.h"
+#include "core/MoveJournal.h"
 #include "groups/GroupCircle.h"
 #include "groups/GroupLine.h"
 #include "groups/GroupStore.h"
@@ -53,38 +54,94 @@ clGroupWindow* CreateGroupWindow(const std::string& typeName, HWND desktopOwner)
     return window;
 }
 
-void LoadGroups(const std::string& storePath, HWND desktopOwner) {
-    clGroupList& list = GetGroupList();
-    std::string text;
-    if (ReadWholeFile(storePath, text)) {
-        TiXmlDocument doc;
-        if (StoreDocumentFromText(text, doc)) {
-            ReadStoreDocument(doc, [&](const std::string& type) -> clGroup* {
-                clGroupWindow* window = CreateGroupWindow(type, desktopOwner);
-                if (!window) return nullptr;
-                list.push_back(window);
-                return window->GetGroup();
-            });
-        } else {
-            // Never let the next save overwrite groups we could not read.
-            SYSTEMTIME now;
-            GetLocalTime(&now);
-            KeepUnreadableStore(storePath, now);
-        }
-    }
-    for (clGroupWindow* window : list) {
+namespace {
+
+bool g_storeHeld = false;
+
+// Parses the store's text and makes its groups, appended to windows; false when it is not a store
+// that can be read (malformed, or nested beyond any real store).
+bool ReadGroupsFromText(const std::string& text, HWND desktopOwner, clGroupList& windows) {
+    TiXmlDocument doc;
+    if (!StoreDocumentFromText(text, doc)) return false;
+    ReadStoreDocument(doc, [&](const std::string& type) -> clGroup* {
+        clGroupWindow* window = CreateGroupWindow(type, desktopOwner);
+        if (!window) return nullptr;
+        windows.push_back(window);
+        return window->GetGroup();
+    });
+    return true;
+}
+
+void ShowAndStart(const clGroupList& windows) {
+    for (clGroupWindow* window : windows) {
         ShowWindow(window->GetSafeHwnd(), SW_SHOWNORMAL);
         window->StartRendering();
     }
 }
 
+// Never let a save overwrite groups that could not be read: the file moves aside first.
+clStoreLoad KeepAside(const std::string& storePath) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    clStoreLoad result;
+    result.keptAs = KeepUnreadableStore(storePath, now);
+    result.kind = result.keptAs.empty() ? clStoreLoad::kHeld : clStoreLoad::kKeptAside;
+    return result;
+}
+
+clStoreLoad ReadStore(const std::string& storePath, HWND desktopOwner, int attempts, clGroupList& windows) {
+    std::string text;
+    switch (ReadStoreWithRetries(storePath, text, attempts, 200)) {
+    case clStoreRead::kMissing:
+        return {};
+    case clStoreRead::kUnreadable:
+        return KeepAside(storePath);
+    case clStoreRead::kRead:
+        break;
+    }
+    if (ReadGroupsFromText(text, desktopOwner, windows)) return {};
+    for (clGroupWindow* window : windows) delete window;
+    windows.clear();
+    return KeepAside(storePath);
+}
+
+} // namespace
+
+clStoreLoad LoadGroups(const std::string& storePath, HWND desktopOwner) {
+    clGroupList& list = GetGroupList();
+    clGroupList read;
+    const clStoreLoad result = ReadStore(storePath, desktopOwner, 5, read);
+    g_storeHeld = result.kind == clStoreLoad::kHeld;
+    list.insert(list.end(), read.begin(), read.end());
+    ShowAndStart(list);
+    return result;
+}
+
+bool IsStoreHeld() {
+    return g_storeHeld;
+}
+
+clStoreLoad RetryHeldStore(const std::string& storePath, HWND desktopOwner) {
+    clGroupList read;
+    const clStoreLoad result = ReadStore(storePath, desktopOwner, 1, read);
+    g_storeHeld = result.kind == clStoreLoad::kHeld;
+    clGroupList& list = GetGroupList();
+    list.insert(list.begin(), read.begin(), read.end());
+    ShowAndStart(read);
+    return result;
+}
+
 void SaveGroups(const std::string& storePath) {
     clGroupList& list = GetGroupList();
-    std::vector<clGroup*> groups;
-    for (clGroupWindow* window : list) groups.push_back(window->GetGroup());
-    TiXmlDocument doc;
-    BuildStoreDocument(doc, groups);
-    WriteFileAtomically(storePath, StoreDocumentToText(doc));
+    if (!g_storeHeld) {
+        std::vector<clGroup*> groups;
+        for (clGroupWindow* window : list) groups.push_back(window->GetGroup());
+        TiXmlDocument doc;
+        BuildStoreDocument(doc, groups);
+        // Moves announced in the journal are settled once a store naming their items is on the disk.
+        if (WriteFileAtomically(storePath, StoreDocumentToText(doc)))
+            if (clMoveJournal* journal = GetMoveJournal()) journal->MarkAllDone();
+    }
     for (clGroupWindow* window : list) window->needsSave = 0;
 }
 
@@ -130,8 +187,10 @@ bool RemoveDeletedGroups(bool* keptSome) {
 
 void DestroyAllGroups() {
     clGroupList& list = GetGroupList();
-    for (clGroupWindow* window : list) delete window;
+    // A window whose menu or dialog is still open under this Exit goes once that handler returns.
+    const clGroupList windows = list;
     list.clear();
+    for (clGroupWindow* window : windows) CWnd::Dispose(window);
 }
 
 void WriteDefaultGroupStore(const std::string& storePath, HWND desktopOwner) {

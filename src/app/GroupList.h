@@ -23,10 +23,26 @@ RECT WorkArea();
 // The left and top that centre a group of that size in the work area.
 POINT CentredInWorkArea(const RECT& workArea, int width, int height);
 
+// What became of the store when it was read.
+struct clStoreLoad {
+    enum Kind {
+        kLoaded,    // read, or absent (a first start or a removed file): nothing to tell
+        kKeptAside, // it could not be read and was renamed to keptAs, so no save can overwrite it
+        kHeld,      // it exists but cannot be read (another program holds it) and could not be moved
+    } kind = kLoaded;
+    std::string keptAs;
+};
+
 // Reads groups.txt into the list, then shows every group and starts its rendering. A store that
-// exists but cannot be read is kept aside under a new name before anything can overwrite it.
-void LoadGroups(const std::string& storePath, HWND desktopOwner);
-// Writes the whole list to the store and clears every needs-save flag.
+// exists but cannot be read is kept aside under a new name before anything can overwrite it; when even
+// that fails, the store is held: nothing writes it until RetryHeldStore has read it.
+clStoreLoad LoadGroups(const std::string& storePath, HWND desktopOwner);
+// True while the store could not be read at start; saves leave the file alone meanwhile.
+bool IsStoreHeld();
+// Tries once more to read a held store. Its groups go to the front of the list, before any added since
+// start; the result tells whether it was read (kLoaded), kept aside after all, or is still held.
+clStoreLoad RetryHeldStore(const std::string& storePath, HWND desktopOwner);
+// Writes the whole list to the store and clears every needs-save flag; a held store is not written.
 void SaveGroups(const std::string& storePath);
 // True when any window asks for a save.
 bool AnyGroupNeedsSave();

@@ -1,7 +1,9 @@
 #include "app/QuorvinDlg.h"
+#include "app/StoreNotice.h"
 #include "app/GroupList.h"
 #include "app/InstanceRequest.h"
 #include "app/QuorvinApp.h"
+#include "app/Recovery.h"
 #include "app/ReturnFiles.h"
 #include "app/Settings.h"
 #include "dialogs/AboutDialog.h"
@@ -25,7 +27,12 @@ namespace {
 bool g_showDesktopMode = false;
 bool g_trayRightPressed = false;
 
-enum : UINT_PTR { TIMER_HOUSEKEEPING = 1, TIMER_SHOW_DESKTOP = 2, TIMER_TRAY_CLICK = 3, TIMER_TRAY_RETRY = 4 };
+enum : UINT_PTR {
+    TIMER_HOUSEKEEPING = 1,
+    TIMER_SHOW_DESKTOP = 2,
+    TIMER_TRAY_CLICK = 3,
+    TIMER_TRAY_RETRY = 4
+};
 
 // A start with Windows can come before the shell has its notification area; the icon is tried again
 // every second for two minutes, after which only the shell's "TaskbarCreated" brings it back.
@@ -35,7 +42,7 @@ const int kTrayRetries = 120;
 enum : UINT { ID_TRAY_RETURN_FILES = 32801 };
 
 struct MenuEntry {
-    UINT id;  // 0: separator
+    UINT id; // 0: separator
     const char* text;
 };
 
@@ -99,11 +106,15 @@ BOOL CALLBACK FindShowDesktopWindow(HWND hwnd, LPARAM lParam) {
     return TRUE;
 }
 
-}  // namespace
+} // namespace
 
-bool IsShowDesktopMode() { return g_showDesktopMode; }
+bool IsShowDesktopMode() {
+    return g_showDesktopMode;
+}
 
-void AllWindowsEnumerator::Walk() { Visit(GetDesktopWindow()); }
+void AllWindowsEnumerator::Walk() {
+    Visit(GetDesktopWindow());
+}
 
 bool AllWindowsEnumerator::Visit(HWND hwnd) {
     if (!m_filter(hwnd, m_context)) return false;
@@ -161,16 +172,24 @@ INT_PTR CQuorvinBaseDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 CQuorvinDlg::CQuorvinDlg() : CQuorvinBaseDlg(IDD_QUORVIN_DIALOG) {
     m_settings = &clSettings::Instance();
-    const bool firstStart =
-        PrepareWorkFolder(m_settings->GetWorkFolder(), m_settings->GetGroupsFolder(), m_settings->GetFilesFolder());
+    const bool firstStart = PrepareWorkFolder(m_settings->GetWorkFolder(), m_settings->GetGroupsFolder(),
+                                              m_settings->GetFilesFolder());
+    m_journal = std::make_unique<clMoveJournal>(m_settings->GetGroupsFolder() + "\\journal.txt",
+                                                m_settings->GetFilesFolder());
+    m_journal->Compact(1000);
+    SetMoveJournal(m_journal.get());
     GetGroupList();
     ConnectStyleSwitching();
-    if (firstStart) WriteDefaultGroupStore(StorePath(), GetWindow(FindWindowA("ProgMan", nullptr), GW_CHILD));
+    if (firstStart) {
+        WriteDefaultGroupStore(StorePath(), GetWindow(FindWindowA("ProgMan", nullptr), GW_CHILD));
+        m_settings->Save();
+    }
     clLanguageManager::instance().SelectLanguage(m_settings->GetLanguage());
     m_trayAdded = false;
     m_startHidden = true;
     m_appIcon = LoadIconA(AppInstance(), MAKEINTRESOURCEA(IDR_MAINFRAME));
-    for (int kind = 0; kind < 3; ++kind) clStyleLibrary::Instance().ApplyStyle(kind, m_settings->GetGroupStyleName(kind));
+    for (int kind = 0; kind < 3; ++kind)
+        clStyleLibrary::Instance().ApplyStyle(kind, m_settings->GetGroupStyleName(kind));
 
     // Let the system icon cache hold every icon, not only the ones Explorer has shown.
     m_shellLibrary = LoadLibraryA("Shell32.dll");
@@ -205,7 +224,13 @@ BOOL CQuorvinDlg::OnInitDialog() {
 
     BuildSettingsHost();
     if (m_startHidden) Hide();
-    LoadGroups(StorePath(), m_desktopOwner);
+    m_storeLoad = LoadGroups(StorePath(), m_desktopOwner);
+    // Told once the program runs, so the message box does not hold up the start.
+    if (m_storeLoad.kind != clStoreLoad::kLoaded) PostMessageA(m_hWnd, WM_STORE_NOTICE, 0, 0);
+    // Items of a held store are unknown, so its files could look stray: that waits until it is read.
+    if (!IsStoreHeld() && RecoverStrayFiles(m_settings->GetFilesFolder(), clSettings::GetDesktopFolder(),
+                                            *m_journal, m_desktopOwner) > 0)
+        SaveAll();
     SetTimer(m_hWnd, TIMER_HOUSEKEEPING, 200, nullptr);
     LoadHookLibrary();
     clStyleGallery::Instance().Start();
@@ -265,10 +290,13 @@ void CQuorvinDlg::ApplyLanguage() {
 }
 
 void CQuorvinDlg::RepaintAllGroups() {
-    for (clGroupWindow* window : GetGroupList()) window->GetGroup()->MarkModified();
+    for (clGroupWindow* window : GetGroupList())
+        window->GetGroup()->MarkModified();
 }
 
-std::string CQuorvinDlg::StorePath() const { return m_settings->GetGroupsFolder() + "\\groups.txt"; }
+std::string CQuorvinDlg::StorePath() const {
+    return m_settings->GetGroupsFolder() + "\\groups.txt";
+}
 
 void CQuorvinDlg::AddGroup(const char* typeName) {
     clGroupWindow* window = CreateGroupWindow(typeName, m_desktopOwner);
@@ -303,7 +331,9 @@ void CQuorvinDlg::AddTrayIcon() {
     SetTimer(m_hWnd, TIMER_TRAY_RETRY, kTrayRetryPeriod, nullptr);
 }
 
-void CQuorvinDlg::ShowSettings() { ShowWindow(m_hWnd, SW_SHOWNORMAL); }
+void CQuorvinDlg::ShowSettings() {
+    ShowWindow(m_hWnd, SW_SHOWNORMAL);
+}
 
 void CQuorvinDlg::LoadHookLibrary() {
     if (m_hookLibrary) return;
@@ -356,10 +386,13 @@ void CQuorvinDlg::OnTrayNotify(WPARAM id, LPARAM mouseMsg) {
 void CQuorvinDlg::ShowPopupMenu(bool trayMenu) {
     HMENU menu = CreatePopupMenu();
     const MenuEntry* entries = trayMenu ? kTrayMenu : kAddMenu;
-    size_t count = trayMenu ? sizeof(kTrayMenu) / sizeof(kTrayMenu[0]) : sizeof(kAddMenu) / sizeof(kAddMenu[0]);
+    size_t count =
+        trayMenu ? sizeof(kTrayMenu) / sizeof(kTrayMenu[0]) : sizeof(kAddMenu) / sizeof(kAddMenu[0]);
     for (size_t i = 0; i < count; ++i) {
-        if (entries[i].id == 0) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-        else AppendMenuA(menu, MF_STRING, entries[i].id, Translate(entries[i].text).c_str());
+        if (entries[i].id == 0)
+            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        else
+            AppendMenuA(menu, MF_STRING, entries[i].id, Translate(entries[i].text).c_str());
     }
     POINT pt;
     GetCursorPos(&pt);
@@ -382,7 +415,7 @@ void CQuorvinDlg::Exit() {
 LRESULT CQuorvinDlg::OnInstanceRequest(clInstanceRequest request) {
     switch (request) {
     case clInstanceRequest::kNone:
-        return kRequestDone;  // a probe looking for this window
+        return kRequestDone; // a probe looking for this window
     case clInstanceRequest::kExit:
         if (!m_exitRequested) {
             m_exitRequested = true;
@@ -398,9 +431,13 @@ LRESULT CQuorvinDlg::OnInstanceRequest(clInstanceRequest request) {
 }
 
 bool CQuorvinDlg::ReturnFilesToDesktop() {
+    // Items whose groups could not be read yet would keep naming the files folder.
+    if (IsStoreHeld()) return false;
     std::vector<clGroup*> groups;
-    for (clGroupWindow* window : GetGroupList()) groups.push_back(window->GetGroup());
-    for (clGroupWindow* window : GetGroupList()) window->StopRendering();
+    for (clGroupWindow* window : GetGroupList())
+        groups.push_back(window->GetGroup());
+    for (clGroupWindow* window : GetGroupList())
+        window->StopRendering();
     const clReturnReport report = ReturnAllFiles(groups, m_settings->GetFilesFolder(),
                                                  clSettings::GetDesktopFolder(), QuietMoveFlags());
     for (clGroupWindow* window : GetGroupList()) {
@@ -436,7 +473,8 @@ void CQuorvinDlg::OnCommand(UINT id) {
         ShowSettings();
         break;
     case ID_TRAY_SHOW_WORK_FOLDER:
-        ShellExecuteA(nullptr, nullptr, m_settings->GetGroupsFolder().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        ShellExecuteA(nullptr, nullptr, m_settings->GetGroupsFolder().c_str(), nullptr, nullptr,
+                      SW_SHOWNORMAL);
         break;
     case ID_TRAY_ADD_LINE:
         AddGroup("group_line");
@@ -501,7 +539,20 @@ void CQuorvinDlg::OnTimer(UINT_PTR id) {
             if (std::any_of(items.begin(), items.end(), [](clItem* item) { return item->IsRecycleBin(); }))
                 PostMessageA(window->GetSafeHwnd(), WM_GROUP_REFRESH_BINS, 0, 0);
         }
-        if (removed || AnyGroupNeedsSave()) SaveAll();
+        bool storeRead = false;
+        // A held store is tried again about once a second; its groups appear when it can be read.
+        if (IsStoreHeld() && ++m_heldStoreTicks % 5 == 0) {
+            const clStoreLoad retry = RetryHeldStore(StorePath(), m_desktopOwner);
+            storeRead = retry.kind != clStoreLoad::kHeld;
+            if (storeRead)
+                RecoverStrayFiles(m_settings->GetFilesFolder(), clSettings::GetDesktopFolder(), *m_journal,
+                                  m_desktopOwner);
+            if (retry.kind == clStoreLoad::kKeptAside) {
+                m_storeLoad = retry;
+                PostMessageA(m_hWnd, WM_STORE_NOTICE, 0, 0);
+            }
+        }
+        if (removed || storeRead || AnyGroupNeedsSave()) SaveAll();
         if (groupKept) {
             const std::string text = Translate(
                 "Some files could not be moved back to the desktop, so the group was kept with their items.");
@@ -567,8 +618,11 @@ INT_PTR CQuorvinDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         OnTimer(wParam);
         return TRUE;
+    case WM_STORE_NOTICE:
+        TellAboutStore(m_hWnd, m_storeLoad, StorePath());
+        return TRUE;
     case WM_CLOSE:
-        Hide();  // the close box only hides the settings window
+        Hide(); // the close box only hides the settings window
         return TRUE;
     case WM_NOTIFY: {
         auto* hdr = reinterpret_cast<NMHDR*>(lParam);

@@ -1,8 +1,10 @@
 // The hidden main window: owner of the tray icon and its menus, host of the housekeeping timers,
 // receiver of the mouse-hook messages and, when shown, the settings window.
 #pragma once
+#include "app/GroupList.h"
 #include "app/InstanceRequest.h"
 #include "app/Languages.h"
+#include "core/MoveJournal.h"
 #include "framework/Dialog.h"
 
 #include <windows.h>
@@ -20,6 +22,7 @@ enum : UINT {
     WM_HOOK_WHEEL = 0x0402,            // low word of wParam: wheel distance
     WM_HOOK_MOUSE_PRESSED = 0x0403,
     WM_HOOK_SHOW_DESKTOP = 0x0406,
+    WM_STORE_NOTICE = WM_APP + 0x10, // tells the user about a store that could not be read
 };
 enum : UINT {
     ID_CMD_GROUPS_CHANGED = 1028,
@@ -94,6 +97,9 @@ private:
     bool m_trayAdded = false;
     int m_trayRetriesLeft = -1;  // -1: not retrying
     bool m_exitRequested = false;
+    clStoreLoad m_storeLoad;
+    std::unique_ptr<clMoveJournal> m_journal;
+    int m_heldStoreTicks = 0;
     HMODULE m_hookLibrary = nullptr;
     HMODULE m_shellLibrary = nullptr;
     HWND m_desktopOwner = nullptr;

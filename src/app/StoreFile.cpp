@@ -29,6 +29,19 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     return ok;
 }
 
+clStoreRead ReadStoreWithRetries(const std::string& path, std::string& bytes, int attempts, DWORD pauseMs) {
+    for (int attempt = 1;; ++attempt) {
+        if (ReadWholeFile(path, bytes)) return clStoreRead::kRead;
+        if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            // Access denied and sharing errors still mean the file is there.
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return clStoreRead::kMissing;
+        }
+        if (attempt >= attempts) return clStoreRead::kUnreadable;
+        Sleep(pauseMs);
+    }
+}
+
 std::string UnreadableStoreName(const std::string& path, const SYSTEMTIME& when) {
     char stamp[32];
     std::snprintf(stamp, sizeof(stamp), "%04u%02u%02u-%02u%02u%02u", when.wYear, when.wMonth, when.wDay, when.wHour,

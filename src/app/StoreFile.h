@@ -10,6 +10,11 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes);
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 
+enum class clStoreRead { kRead, kMissing, kUnreadable };
+// Reads the store, trying again (attempts in all, pauseMs apart) while it exists but cannot be opened
+// or read: another program may hold it for a moment. Only a store that is truly absent is kMissing.
+clStoreRead ReadStoreWithRetries(const std::string& path, std::string& bytes, int attempts, DWORD pauseMs);
+
 // The name an unreadable store is kept under: "<path>.unreadable-YYYYMMDD-HHMMSS".
 std::string UnreadableStoreName(const std::string& path, const SYSTEMTIME& when);
 

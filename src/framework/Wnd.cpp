@@ -65,11 +65,26 @@ LRESULT CALLBACK CWnd::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         self = reinterpret_cast<CWnd*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     }
     if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    ++self->m_handlerDepth;
     LRESULT result = self->HandleMessage(msg, wParam, lParam);
+    --self->m_handlerDepth;
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
         self->m_hWnd = nullptr;
         self->PostNcDestroy();
     }
+    if (self->m_disposePending && self->m_handlerDepth == 0) delete self;
     return result;
+}
+
+void CWnd::Dispose(CWnd* wnd) {
+    if (!wnd) return;
+    if (wnd->m_handlerDepth == 0) {
+        delete wnd;
+        return;
+    }
+    if (wnd->m_disposePending) return;
+    wnd->m_disposePending = true;
+    wnd->OnDisposeDeferred();
+    if (wnd->m_hWnd) ::DestroyWindow(wnd->m_hWnd);
 }

@@ -30,10 +30,24 @@ public:
     // Called after the last message; the object no longer has a window.
     virtual void PostNcDestroy() {}
 
+    // Deletes a window object made with new. When one of its handlers is still running (a menu, dialog or
+    // message box under it can end the program or delete its group), the window is destroyed now, which
+    // also ends the dialogs it owns, and the object is deleted once its outermost handler has returned.
+    static void Dispose(CWnd* wnd);
+    // True while a message handler of this window runs.
+    bool IsInHandler() const { return m_handlerDepth > 0; }
+
 protected:
+    // The deferred path of Dispose: the window is about to be destroyed under a running handler. Stop
+    // what would still reach it (threads, drop registration).
+    virtual void OnDisposeDeferred() {}
+
     HWND m_hWnd = nullptr;
 
 private:
+    int m_handlerDepth = 0;
+    bool m_disposePending = false;
+
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 };
 

@@ -99,7 +99,11 @@ clIGroupHost* clGroup::GetWindow() const {
 }
 
 void clGroup::SetName(const std::string& name) {
-    m_name = name;
+    {
+        // The render thread draws the name.
+        clPaintLockHold hold(GetPaintLock());
+        m_name = name;
+    }
     SetModified();
 }
 

@@ -38,6 +38,9 @@ bool OffersShellIdList(IDataObject* data) {
     return data->QueryGetData(&f) == S_OK;
 }
 
+// How many times its own size the lists built from a drop block may take.
+constexpr size_t kDropBlockGrowth = 64;
+
 UINT ReadUint(const unsigned char* p) {
     UINT v;
     std::memcpy(&v, p, sizeof(v));
@@ -164,13 +167,32 @@ bool ParseShellIdListArray(const void* data, size_t size, std::vector<clIdList>&
     const UINT count = ReadUint(bytes);
     // The count and its n + 1 offsets must all lie inside the block.
     if (count >= (size / sizeof(UINT)) - 1) return false;
+    const size_t table = sizeof(UINT) * (size_t(count) + 2);
+    std::vector<UINT> offsets(size_t(count) + 1);
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        offsets[i] = ReadUint(bytes + sizeof(UINT) * (i + 1));
+        // Every list lies after the table; one inside it would be read out of the offsets themselves.
+        if (offsets[i] < table) return false;
+    }
+    // Each child joins a copy of the parent, so children naming one list over and over would build far
+    // more than the block holds; no drag source names an object twice.
+    std::vector<UINT> children(offsets.begin() + 1, offsets.end());
+    std::sort(children.begin(), children.end());
+    if (std::adjacent_find(children.begin(), children.end()) != children.end()) return false;
     clIdList parent;
-    if (!ReadListAt(bytes, size, ReadUint(bytes + sizeof(UINT)), parent)) return false;
+    if (!ReadListAt(bytes, size, offsets[0], parent)) return false;
+    // Children at distinct offsets can still overlap (every item of one long list starts a shorter one), so
+    // the copies made are bounded as well. A real drop from a deep folder builds a few dozen times its block.
+    const size_t budget = size * kDropBlockGrowth;
+    const size_t parentBytes = parent.GetByteSize();
+    size_t built = 0;
     std::vector<clIdList> result;
     result.reserve(count);
     for (UINT i = 0; i < count; ++i) {
         clIdList child;
-        if (!ReadListAt(bytes, size, ReadUint(bytes + sizeof(UINT) * (i + 2)), child)) return false;
+        if (!ReadListAt(bytes, size, offsets[i + 1], child)) return false;
+        built += parentBytes + child.GetTotalSize() + 2;
+        if (built > budget) return false;
         clIdList absolute = parent;
         absolute.Append(child);
         result.push_back(std::move(absolute));
@@ -240,9 +262,13 @@ bool IsDroppedImageFile(const std::string& path) {
 }
 
 clDropAction DecideDropAction(const clDropObjectFacts& facts) {
-    if (facts.pathCut || facts.path.size() >= kDropPathLimit) return clDropAction::kSkip;
-    if (facts.ontoRecycleBin) return facts.path.empty() ? clDropAction::kSkip : clDropAction::kDeleteToBin;
-    if (facts.removeFromSource && !facts.path.empty() && facts.inDesktopFolder && facts.exists)
+    if (facts.pathCut) return clDropAction::kSkip;
+    // The shell's move and delete stop at 260 characters: such an object is neither deleted nor moved,
+    // but it still becomes an item where it is.
+    const bool shellCanMove = facts.path.size() < kDropPathLimit;
+    if (facts.ontoRecycleBin)
+        return facts.path.empty() || !shellCanMove ? clDropAction::kSkip : clDropAction::kDeleteToBin;
+    if (facts.removeFromSource && !facts.path.empty() && facts.inDesktopFolder && facts.exists && shellCanMove)
         return clDropAction::kMoveIntoFiles;
     return clDropAction::kMakeItem;
 }

@@ -33,7 +33,8 @@ std::string ControlPanelKey();
 
 // Reads a CIDA block: a count n, n + 1 offsets, the parent's list at the first offset and the children's
 // lists relative to it. Gives the absolute list of every child in order. A block whose count, offsets or
-// lists do not fit in size bytes gives false and no lists.
+// lists do not fit in size bytes, whose lists start inside the offset table, whose children repeat an offset,
+// or whose lists would take more than 64 times size bytes once joined to the parent gives false and no lists.
 bool ParseShellIdListArray(const void* bytes, size_t size, std::vector<clIdList>& lists);
 
 // The Escape rule after a drop: exactly one object on Windows 7 or later, and either no Control Panel key
@@ -55,7 +56,7 @@ bool IsDroppedImageFile(const std::string& path);
 // Only the extension part of the image rule, compared without case.
 bool HasImageExtension(const std::string& path);
 
-// Paths this long or longer cannot be handled by the shell operations the program uses.
+// Paths this long or longer cannot be moved or deleted by the shell operations the program uses.
 constexpr size_t kDropPathLimit = MAX_PATH;
 
 enum class clDropAction {

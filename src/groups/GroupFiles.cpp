@@ -1,4 +1,5 @@
 #include "groups/GroupFiles.h"
+#include "core/MoveJournal.h"
 #include "groups/Group.h"
 
 #include <windows.h>
@@ -96,6 +97,8 @@ bool MoveIntoFolder(const std::string& path, const std::string& folder, unsigned
     op.pFrom = from.c_str();
     op.pTo = to.c_str();
     op.fFlags = static_cast<FILEOP_FLAGS>(shellFlags);
+    // Written down first: after a crash in the middle, the journal still says where the file went.
+    if (clMoveJournal* journal = GetMoveJournal()) journal->RecordMove(path, target);
     if (SHFileOperationA(&op) != 0 || op.fAnyOperationsAborted) return false;
     if (!Exists(target) || Exists(path)) return false;
     newPath = target;

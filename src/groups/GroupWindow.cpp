@@ -61,6 +61,14 @@ clGroupWindow::~clGroupWindow() {
     if (m_hWnd) DestroyWindow();
 }
 
+void clGroupWindow::OnDisposeDeferred() {
+    // The object outlives its window until the handler under which it went returns; nothing may paint
+    // into or drop onto it meanwhile.
+    StopRendering();
+    ForgetStack();
+    m_dropTarget.Revoke();
+}
+
 bool clGroupWindow::Create(HWND parent) {
     DWORD ex = WS_EX_LAYERED | WS_EX_TOOLWINDOW;
     if (IsWindows7OrLater() && IsShowDesktopMode()) ex |= WS_EX_TOPMOST;
@@ -128,7 +136,7 @@ void clGroupWindow::RenderLoop() {
         // Read the change count before looking for work, so a change made in between wakes us.
         const uint64_t seen = RenderGeneration();
         int cycles = 0;
-        while (cycles < 3 && m_renderRunning && !m_moving && m_group->NeedsRepaint()) {
+        while (cycles < 3 && m_renderRunning && !m_moving && NeedsRepaintLocked()) {
             RenderCycle();
             ++cycles;
         }
@@ -142,9 +150,20 @@ void clGroupWindow::RenderLoop() {
     }
 }
 
+bool clGroupWindow::NeedsRepaintLocked() {
+    clPaintLockHold hold(&m_paintLock);
+    return m_group->NeedsRepaint() != 0;
+}
+
 void clGroupWindow::RenderCycle() {
     if (!m_renderRunning) return;
-    RECT size = m_group->GetSize();
+    RECT size;
+    {
+        // Released before the window moves: the move waits for the user-interface thread, which may be
+        // waiting for this lock.
+        clPaintLockHold hold(&m_paintLock);
+        size = m_group->GetSize();
+    }
     const int w = size.right - size.left, h = size.bottom - size.top;
     RECT r;
     GetWindowRect(m_hWnd, &r);

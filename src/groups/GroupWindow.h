@@ -54,11 +54,15 @@ public:
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void OnDisposeDeferred() override;
 
 private:
     static DWORD WINAPI RenderThreadProc(void* self);
     void RenderLoop();
     void RenderCycle();
+    // The render thread's look at the item list, under the paint lock: a drag or a drop on the
+    // user-interface thread may change the list meanwhile.
+    bool NeedsRepaintLocked();
     void OnPress(POINT p);
     void OnMove(UINT keys, POINT p);
     void OnRelease(POINT p);

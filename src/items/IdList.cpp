@@ -24,9 +24,12 @@ LPITEMIDLIST CopyBytes(const void* bytes, UINT itemBytes) {
 }
 
 std::string StrRetText(STRRET& sr, LPCITEMIDLIST child) {
-    char buf[MAX_PATH] = {};
-    if (FAILED(StrRetToBufA(&sr, child, buf, MAX_PATH))) return std::string();
-    return buf;
+    // Names of any length: a fixed buffer would cut a long path into the path of another object.
+    char* text = nullptr;
+    if (FAILED(StrRetToStrA(&sr, child, &text)) || !text) return std::string();
+    std::string name = text;
+    CoTaskMemFree(text);
+    return name;
 }
 
 } // namespace
@@ -45,8 +48,9 @@ int FindIdListTerminator(const unsigned char* bytes, size_t size) {
     while (offset + 2 <= size) {
         USHORT cb = ReadCount(bytes + offset);
         if (cb == 0) return static_cast<int>(offset);
-        // A count below 2 would never advance; one past the end would read outside the buffer.
-        if (cb < 2 || offset + cb > size) return -1;
+        // A count below 2 would never advance; one past the end would read outside the buffer. An item of
+        // just its count names nothing, and the shell's name lookup takes time doubling with each one.
+        if (cb < kSmallestIdItem || offset + cb > size) return -1;
         offset += cb;
     }
     return -1;

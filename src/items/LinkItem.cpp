@@ -87,7 +87,8 @@ Gdiplus::Bitmap* LoadFallbackPicture() {
 clLinkItem::clLinkItem(const std::string& path) {
     m_targetKind = kPath;
     m_size = clSizeD{40, 40};
-    // The shell's path functions work on buffers of MAX_PATH characters.
+    // The shell's path functions work on buffers of MAX_PATH characters; a longer path (a long web
+    // address, a deep folder) still makes an item, named by its last part.
     if (!path.empty() && path.size() < MAX_PATH) {
         if (SHGetFileInfoA(path.c_str(), static_cast<DWORD>(-1), &m_shellInfo, sizeof(m_shellInfo),
                            SHGFI_ICON | SHGFI_DISPLAYNAME))
@@ -96,6 +97,8 @@ clLinkItem::clLinkItem(const std::string& path) {
             if (m_shellInfo.hIcon) DestroyIcon(m_shellInfo.hIcon);
             m_shellInfo.hIcon = nullptr;
         }
+    } else if (!path.empty()) {
+        m_caption = LongPathCaption(path);
     }
     LoadPathIcon(path);
     m_path = path;
@@ -320,9 +323,14 @@ void clRecycleBinItem::RefreshAt(DWORD now, const std::function<bool()>& binNotE
 
 // ---- creation and launching ----
 
+std::string LongPathCaption(const std::string& path) {
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && (trimmed.back() == '\\' || trimmed.back() == '/')) trimmed.pop_back();
+    const size_t slash = trimmed.find_last_of('\\');
+    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
 clLinkItem* CreateLinkItem(const std::string& path) {
-    // The shell cannot take such a path whole; an item for a cut path would open something else.
-    if (path.size() >= MAX_PATH) return nullptr;
     return new clLinkItem(path);
 }
 

@@ -105,3 +105,6 @@ Gdiplus::Bitmap* LoadFallbackPicture();
 void LaunchLinkItem(clLinkItem& item);
 // A failed ShellExecuteA (result <= 32) of a list target that the user did not cancel is tried again.
 bool ShouldRetryWithIdList(INT_PTR result, DWORD lastError, int32_t targetKind);
+// The caption of a link whose path is too long for the shell's naming: its last part (a web address
+// without backslashes whole).
+std::string LongPathCaption(const std::string& path);

@@ -31,9 +31,11 @@ bool ToWide(const std::string& text, wchar_t* out, int capacity) {
 bool NameOf(IShellFolder* parent, LPCITEMIDLIST child, SHGDNF flags, std::string& name) {
     STRRET sr = {};
     if (FAILED(parent->GetDisplayNameOf(child, flags, &sr))) return false;
-    char buf[MAX_PATH] = {};
-    if (FAILED(StrRetToBufA(&sr, child, buf, MAX_PATH))) return false;
-    name = buf;
+    // Names of any length: a fixed buffer would cut a long path into the path of another object.
+    char* text = nullptr;
+    if (FAILED(StrRetToStrA(&sr, child, &text)) || !text) return false;
+    name = text;
+    CoTaskMemFree(text);
     return true;
 }
 

@@ -297,7 +297,12 @@ void clStackItemWnd::RunMenuCommand(UINT command) {
     clLinkItem* item = m_item;
     if (!popup || !item) return;
     if (command == ID_STACK_ITEM_PROPERTIES) {
-        if (EditStackItemProperties(m_hWnd, item)) popup->MarkNeedsSave();
+        // Clicks inside the dialog are clicks outside the stack; it must stay open under its dialog.
+        m_menuOpen = 1;
+        const bool edited = EditStackItemProperties(m_hWnd, item);
+        m_menuOpen = 0;
+        // The popup may have let go of this window meanwhile (Exit); then only the locals are left.
+        if (edited && !m_disposed) popup->MarkNeedsSave();
     } else if (command == ID_STACK_REMOVE_ITEM) {
         // Removing lets go of this window; only the locals are used afterwards.
         popup->RemoveItem(item);

@@ -37,6 +37,7 @@ public:
 
     clLinkItem* GetItem() const { return m_item; }
     bool IsHovered() const { return m_hovered != 0; }
+    // A menu or dialog of this member is open.
     bool IsMenuOpen() const { return m_menuOpen != 0; }
     const clBitmap& GetSurface() const { return m_surface; }
     const clHintWindow& GetHint() const { return m_hint; }

@@ -57,6 +57,10 @@ open_member_properties() {
   wait_until 5 'find_dialog "Item Properties"' || fail "no Item Properties dialog for the member"
 }
 
+# A click on the group's own background, away from the stack: the mouse hook sees clicks only over the
+# program's windows here.
+close_stack_by_click() { xdotool mousemove $((GX + 4)) $((GY + GH / 2)); sleep 0.2; xdotool click 1; }
+
 fresh_work_folder
 mkdir -p "$WORK/groups"
 printf '[general]\r\nitem_icon_size=48\r\n' > "$WORK/settings.ini"
@@ -159,6 +163,24 @@ keys Return
 wait_until 5 '! find_dialog "Item Properties"' || fail "OK did not close the member's dialog"
 wait_until 5 '[ "$(stack_record)" = "2 Text editor,Registry editor" ]' || fail "the stack is stored as $(stack_record)"
 
+note "a mouse click on OK in a member's dialog keeps the stack open under it and stores the edit"
+# Every click inside the dialog is a click outside the stack; the stack must not close under it.
+close_stack_by_click
+wait_until 5 '[ -z "$(stack_member_windows)" ]' || fail "the stack stayed open after a click elsewhere"
+open_member_properties
+xdotool windowfocus --sync "$DIALOG" 2>/dev/null || xdotool windowfocus "$DIALOG"
+sleep 0.3
+keys End shift+Home
+xdotool type --delay 60 "Regedit"
+read -r OKX OKY < <(cd "$OUT" && wine ./wintool.exe button "Item Properties" Ok </dev/null 2>/dev/null) ||
+  fail "no OK button found in the member's dialog"
+xdotool mousemove "$OKX" "$OKY"; sleep 0.3; xdotool click 1
+wait_until 5 '! find_dialog "Item Properties"' || fail "a click on OK did not close the member's dialog"
+wait_until 5 '[ "$(stack_record)" = "2 Text editor,Regedit" ]' || fail "after a click on OK the stack is stored as $(stack_record)"
+[ "$(stack_member_windows | wc -l)" = 2 ] || fail "the stack closed under its member's dialog"
+close_stack_by_click
+wait_until 5 '[ -z "$(stack_member_windows)" ]' || fail "the stack stayed open after a click elsewhere"
+
 note "Exit from the tray while the dialog is open ends the program cleanly"
 open_item_menu "$IX" "$IY" "no context menu"
 choose_item_properties "no Item Properties dialog before the Exit"
@@ -171,5 +193,5 @@ start_on_store
 open_member_properties
 tray_exit y
 wait_until 40 '! tessaly_running' || fail "Tessaly did not end after Exit with a member's dialog open"
-[ "$(stack_record)" = "2 Text editor,Registry editor" ] || fail "the stack after Exit is stored as $(stack_record)"
+[ "$(stack_record)" = "2 Text editor,Regedit" ] || fail "the stack after Exit is stored as $(stack_record)"
 echo PASS

@@ -227,8 +227,8 @@ TEST(DropTargetRules, DecisionPerObject) {
         {"onto the bin", desk, true, true, true, true, A::kDeleteToBin},
         {"onto the bin, setting off", "C:\\Data\\a.lnk", true, true, false, false, A::kDeleteToBin},
         {"shell object onto the bin", "", false, true, true, false, A::kSkip},
-        {"260 characters", longPath, true, false, true, true, A::kSkip},
-        {"260 characters, remove off", longPath, true, false, false, false, A::kSkip},
+        {"260 characters", longPath, true, false, true, true, A::kMakeItem},
+        {"260 characters, remove off", longPath, true, false, false, false, A::kMakeItem},
         {"260 characters onto the bin", longPath, true, true, false, false, A::kSkip},
         {"259 characters", longPath.substr(1), true, false, true, true, A::kMoveIntoFiles},
         {"path only in part", "", false, false, true, false, A::kSkip, true},
@@ -504,7 +504,7 @@ struct LongChain {
 
 } // namespace
 
-TEST_F(DropPlacing, PathsOf260CharactersAreRefused) {
+TEST_F(DropPlacing, PathsOf260CharactersAreNeitherMovedNorDeletedButBecomeItems) {
     // Build a real file whose path is 260 characters or more on the scratch desktop.
     LongChain chain;
     std::wstring folder = L"\\\\?\\" + std::wstring(desktop.begin(), desktop.end());
@@ -552,10 +552,15 @@ TEST_F(DropPlacing, PathsOf260CharactersAreRefused) {
     bool cut = false;
     const std::string seen = FileSystemPathOf(list, &cut);
     EXPECT_TRUE(seen.size() >= 260u || (seen.empty() && cut)) << seen;
+    if (seen.empty()) return; // the shell could not name it whole: nothing may be made of it
     for (bool remove : {true, false}) {
         context.removeFromSource = remove;
-        EXPECT_EQ(PlaceDroppedObjects(group, nullptr, {list}, context), 0) << remove;
-        EXPECT_EQ(group.GetItemCount(), 0) << remove;
+        EXPECT_EQ(PlaceDroppedObjects(group, nullptr, {list}, context), 1) << remove;
+        ASSERT_EQ(group.GetItemCount(), 1) << remove;
+        std::string path, source;
+        ASSERT_TRUE(GetLinkPaths(group.GetItem(0), path, source));
+        EXPECT_EQ(path, longPath) << "the item points at the object where it is";
+        group.RemoveItem(group.GetItem(0));
     }
     auto* bin = new clTestRecycleBin;
     group.AppendItem(bin);

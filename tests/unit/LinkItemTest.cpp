@@ -94,12 +94,17 @@ TEST(LinkItem, EmptyAndOverlongPaths) {
     EXPECT_EQ(SizeOf(empty.GetPicture()).w, fallback.w);
     EXPECT_EQ(SizeOf(empty.GetPicture()).h, fallback.h);
 
-    // A path the shell cannot hold makes no item; an item given one anyway stays harmless.
+    // A path longer than the shell's buffers (a long web address) still makes an item that keeps it
+    // whole, named by its last part, with the fallback picture.
     const std::string overlong = "C:\\" + std::string(300, 'x') + ".txt";
-    EXPECT_EQ(CreateLinkItem(overlong), nullptr);
-    EXPECT_EQ(CreateLinkItem(std::string("C:\\") + std::string(257, 'x')), nullptr); // 260 characters
-    std::unique_ptr<clLinkItem> longest(CreateLinkItem(std::string("C:\\") + std::string(256, 'x')));
-    EXPECT_TRUE(longest); // 259 characters still fit
+    std::unique_ptr<clLinkItem> made(CreateLinkItem(overlong));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->GetPath(), overlong);
+    EXPECT_EQ(made->GetCaption(), std::string(300, 'x') + ".txt");
+    const std::string url = "https://example.com/?q=" + std::string(290, 'q');
+    std::unique_ptr<clLinkItem> web(CreateLinkItem(url));
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->GetPath(), url);
     clLinkItem direct(overlong);
     EXPECT_EQ(direct.GetPath(), overlong);
     EXPECT_EQ(SizeOf(direct.GetPicture()).w, fallback.w);
@@ -435,7 +440,7 @@ TEST(LinkItem, StoreRoundTrip) {
     EXPECT_EQ(PrintXml(again), text);
 }
 
-TEST(LinkItem, StoredRecordsThatMakeNoItemOrAPlainOne) {
+TEST(LinkItem, StoredRecordsWithLongPathsOrDamagedListsStillMakeItems) {
     const std::string overlong(300, 'x');
     const char* head = "<data><items>";
     const char* tail = "</items></data>";
@@ -446,9 +451,13 @@ TEST(LinkItem, StoredRecordsThatMakeNoItemOrAPlainOne) {
                              doc));
     clLinkTestGroup group;
     group.LoadFromElement(doc.FirstChildElement("data"));
-    // The overlong path is left out; the odd-length list gives an item without a list.
-    ASSERT_EQ(group.GetItemCount(), 1);
-    auto* link = dynamic_cast<clLinkItem*>(group.GetItems()[0]);
+    // The overlong path is kept whole (dropping it would erase it at the next save); the odd-length list
+    // gives an item without a list.
+    ASSERT_EQ(group.GetItemCount(), 2);
+    auto* longLink = dynamic_cast<clLinkItem*>(group.GetItems()[0]);
+    ASSERT_TRUE(longLink);
+    EXPECT_EQ(longLink->GetPath(), "C:\\" + overlong);
+    auto* link = dynamic_cast<clLinkItem*>(group.GetItems()[1]);
     ASSERT_TRUE(link);
     EXPECT_EQ(link->GetTargetKind(), clLinkItem::kIdList);
     EXPECT_TRUE(link->GetIdList().IsEmpty());

@@ -52,3 +52,21 @@ TEST(StoreFile, LineEndsBecomeCrLf) {
     EXPECT_EQ(ToCrLf("a\nb\r\nc\n"), "a\r\nb\r\nc\r\n");
     EXPECT_EQ(ToCrLf(""), "");
 }
+
+TEST(StoreFile, AStoreHeldByAnotherProgramIsUnreadableNotMissing) {
+    TempDir dir;
+    const std::string path = dir.File("groups.txt");
+    std::string bytes;
+    EXPECT_EQ(ReadStoreWithRetries(path, bytes, 3, 1), clStoreRead::kMissing);
+    EXPECT_EQ(ReadStoreWithRetries(dir.File("no folder\\groups.txt"), bytes, 3, 1), clStoreRead::kMissing);
+
+    WriteFileBytes(path, "<version>2.00</version>");
+    {
+        HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(ReadStoreWithRetries(path, bytes, 3, 1), clStoreRead::kUnreadable);
+        CloseHandle(held);
+    }
+    EXPECT_EQ(ReadStoreWithRetries(path, bytes, 3, 1), clStoreRead::kRead);
+    EXPECT_EQ(bytes, "<version>2.00</version>");
+}

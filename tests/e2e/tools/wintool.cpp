@@ -2,6 +2,8 @@
 //   wintool menu            prints the entries of the open popup menu, one per line ("-" for a separator)
 //   wintool msgbox          prints the text of the open message box
 //   wintool post <class> <title> <msg> <wparam> <lparam>   posts a message to a top-level window
+//   wintool button <title> <text>   prints the screen centre "x y" of a button in the window with that title
+//   wintool hold <path> <seconds>    holds the file open with no sharing, as another program may, then ends
 //   wintool hookprobe <seconds>   shows a window "hookprobe", installs TessalyHook.dll's hook for it
 //                                 and prints what the hook posts ("wheel <distance>", "pressed")
 #include <windows.h>
@@ -57,6 +59,45 @@ static int PrintMessageBox() {
     return 2;
 }
 
+struct ButtonSearch {
+    const char* text;
+    HWND found;
+};
+
+static BOOL CALLBACK FindButton(HWND child, LPARAM out) {
+    auto* search = reinterpret_cast<ButtonSearch*>(out);
+    char cls[64] = {}, text[256] = {};
+    GetClassNameA(child, cls, sizeof(cls));
+    GetWindowTextA(child, text, sizeof(text));
+    if (lstrcmpiA(cls, "Button") == 0 && IsWindowVisible(child) && std::strcmp(text, search->text) == 0) {
+        search->found = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+static int PrintButtonCentre(const char* title, const char* text) {
+    HWND window = FindWindowA(nullptr, title);
+    if (!window) return 2;
+    ButtonSearch search = {text, nullptr};
+    EnumChildWindows(window, &FindButton, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) return 3;
+    RECT r;
+    GetWindowRect(search.found, &r);
+    std::printf("%ld %ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return 0;
+}
+
+static int HoldFile(const char* path, int seconds) {
+    HANDLE h = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 2;
+    std::printf("held\n");
+    std::fflush(stdout);
+    Sleep(static_cast<DWORD>(seconds) * 1000);
+    CloseHandle(h);
+    return 0;
+}
+
 static LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == 0x0402) {
         std::printf("wheel %d\n", static_cast<int>(static_cast<short>(LOWORD(wParam))));
@@ -101,6 +142,8 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "hookprobe") == 0) return HookProbe(std::atoi(argv[2]));
     if (argc >= 2 && std::strcmp(argv[1], "menu") == 0) return PrintMenu();
     if (argc >= 2 && std::strcmp(argv[1], "msgbox") == 0) return PrintMessageBox();
+    if (argc >= 4 && std::strcmp(argv[1], "button") == 0) return PrintButtonCentre(argv[2], argv[3]);
+    if (argc >= 4 && std::strcmp(argv[1], "hold") == 0) return HoldFile(argv[2], std::atoi(argv[3]));
     if (argc >= 7 && std::strcmp(argv[1], "post") == 0) {
         HWND w = FindWindowA(argv[2][0] ? argv[2] : nullptr, argv[3][0] ? argv[3] : nullptr);
         if (!w) return 2;

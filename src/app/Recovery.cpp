@@ -1,0 +1,56 @@
+#include "app/Recovery.h"
+#include "app/GroupList.h"
+#include "app/Languages.h"
+#include "groups/Group.h"
+#include "groups/GroupFiles.h"
+#include "groups/GroupWindow.h"
+#include "items/LinkItem.h"
+
+std::vector<std::string> ItemPathsOf(const std::vector<clGroupWindow*>& windows) {
+    std::vector<std::string> paths;
+    for (clGroupWindow* window : windows) {
+        for (clItem* item : window->GetGroup()->GetItems()) {
+            std::string path, source;
+            if (GetLinkPaths(item, path, source)) paths.push_back(path);
+            for (clItem* member : GetStackMembers(item))
+                if (GetLinkPaths(member, path, source)) paths.push_back(path);
+        }
+    }
+    return paths;
+}
+
+int RecoverStrayFiles(const std::string& filesFolder, const std::string& desktopFolder,
+                      const clMoveJournal& journal, HWND desktopOwner) {
+    clGroupList& list = GetGroupList();
+    const std::vector<clStrayFile> stray =
+        FindStrayFiles(ListFolder(filesFolder), ItemPathsOf(list), journal.Read());
+    if (stray.empty()) return 0;
+
+    const std::string name = Translate("Recovered");
+    clGroupWindow* window = nullptr;
+    for (clGroupWindow* w : list)
+        if (w->GetGroup()->GetName() == name) window = w;
+    const bool made = window == nullptr;
+    if (made) {
+        window = CreateGroupWindow("group_line", desktopOwner);
+        if (!window) return 0;
+        window->GetGroup()->SetName(name);
+    }
+    window->StopRendering();
+    for (const clStrayFile& file : stray) {
+        clLinkItem* item = CreateLinkItem(file.path);
+        // With no known source, the desktop is where its removal sends it, as for any dropped file.
+        const size_t slash = file.path.find_last_of('\\');
+        item->SetSourcePath(!file.sourcePath.empty() ? file.sourcePath
+                                                     : desktopFolder + "\\" + file.path.substr(slash + 1));
+        window->GetGroup()->AppendItem(item);
+    }
+    window->GetGroup()->MarkModified();
+    window->needsSave = 1;
+    if (made) {
+        list.push_back(window);
+        ShowWindow(window->GetSafeHwnd(), SW_SHOWNORMAL);
+    }
+    window->StartRendering();
+    return static_cast<int>(stray.size());
+}
