@@ -190,6 +190,7 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
     case ID_GROUP_ALIGN_HORIZONTAL:
     case ID_GROUP_ALIGN_VERTICAL:
         Align(window, id == ID_GROUP_ALIGN_HORIZONTAL);
+        window.needsSave = 1;
         break;
     default:
         if (SpecialFolderForCommand(id) >= 0) AppendNew(window, CreateSpecialFolderItem(SpecialFolderForCommand(id)));

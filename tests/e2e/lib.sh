@@ -220,3 +220,53 @@ menu_at_member() {
   done
   return 1
 }
+
+# Where an entry's middle lies below the top of its menu window, for a menu laid out as "entry|entry|-|..."
+# ("-" a separator): Wine draws a 3-pixel border, entries 16 pixels high and separators 9.
+menu_entry_y() { # layout entry
+  tr '|' '\n' <<< "$1" | awk -v want="$2" 'BEGIN { y = 3 } $0 == want { print y + 8; found = 1; exit }
+    { y += ($0 == "-") ? 9 : 16 } END { exit !found }'
+}
+# Right-clicks at (x, y) and waits for the context menu; sets MENU_X MENU_Y MENU_W MENU_H.
+open_context_menu() { # x y
+  local before
+  before=$(tessaly_windows | tr '\n' ' ')
+  xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 3
+  wait_new_window "$before" 5
+}
+# Reads the open menu with OCR and checks it shows the entries of the layout, in order and no others;
+# the layout is kept for menu_click.
+expect_menu() { # layout what
+  local seen
+  MENU_LAYOUT=$1
+  tr '|' '\n' <<< "$1" | grep -vx -- '-' > /tmp/tessaly_menu_want_$$.txt
+  seen=$(ocr_region "$MENU_X" "$MENU_Y" "$MENU_W" "$MENU_H")
+  python3 "$E2E_DIR/match_lines.py" /tmp/tessaly_menu_want_$$.txt <<< "$seen" >/tmp/tessaly_menu_diff_$$.txt ||
+    fail "$2: $(cat /tmp/tessaly_menu_diff_$$.txt)"
+  rm -f /tmp/tessaly_menu_want_$$.txt /tmp/tessaly_menu_diff_$$.txt
+}
+# Clicks the entry with this text in the open menu checked last by expect_menu.
+menu_click() { # text
+  local y
+  y=$(menu_entry_y "$MENU_LAYOUT" "$1") || fail "no menu entry '$1' in $MENU_LAYOUT"
+  xdotool mousemove $((MENU_X + 30)) $((MENU_Y + y)); sleep 0.2; xdotool click 1
+}
+# Closes the open menu without choosing anything.
+close_menu() {
+  local n
+  n=$(tessaly_windows | wc -l)
+  xdotool key Escape
+  wait_until 3 "[ \$(tessaly_windows | wc -l) -lt $n ]" || { xdotool mousemove 1270 790 click 1; sleep 0.3; }
+}
+# Holds a file open with no sharing from another process for some seconds, as an editor or a virus
+# scanner may; returns once the file is held. Sets HOLD_PID.
+hold_file() { # windows-path seconds
+  local log
+  log=$(mktemp /tmp/tessaly_hold.XXXXXX)
+  (cd "$OUT" && exec wine ./wintool.exe hold "$1" "$2" </dev/null >"$log" 2>&1) &
+  HOLD_PID=$!
+  wait_until 15 'grep -q held "$log"' || { rm -f "$log"; return 1; }
+  rm -f "$log"
+}
+# Lets go of the file hold_file holds.
+release_file() { kill "$HOLD_PID" 2>/dev/null || true; wait "$HOLD_PID" 2>/dev/null || true; }
