@@ -10,11 +10,13 @@
 #include <gdiplus.h>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class TiXmlElement;
+struct clItemRecord;
 
 // Where ungrouped files go back to, and how the shell's move behaves.
 struct clUngroupTarget {
@@ -109,6 +111,8 @@ public:
     void LoadFromText(const std::string& text);
     void SaveToElement(TiXmlElement* element);
     void LoadFromElement(TiXmlElement* element);
+    // The same with the items made from their records by makeItem (null: the record is left out).
+    void LoadFromElement(TiXmlElement* element, const std::function<clItem*(const clItemRecord&)>& makeItem);
 
     // Keeps the group's centre in place after its size changed from oldSize.
     void Recentre(const RECT& oldSize);

@@ -61,6 +61,10 @@ void clGroup::SaveToElement(TiXmlElement* element) {
 }
 
 void clGroup::LoadFromElement(TiXmlElement* element) {
+    LoadFromElement(element, CreateItemFromRecord);
+}
+
+void clGroup::LoadFromElement(TiXmlElement* element, const clItemMaker& makeItem) {
     if (!element) return;
     const TiXmlElement& data = *element;
 
@@ -69,7 +73,7 @@ void clGroup::LoadFromElement(TiXmlElement* element) {
 
     if (const TiXmlElement* items = data.FirstChildElement("items")) {
         for (const clItemRecord& record : ReadItemList(*items)) {
-            if (clItem* item = CreateItemFromRecord(record)) AppendItem(item);
+            if (clItem* item = makeItem ? makeItem(record) : nullptr) AppendItem(item);
         }
     }
 
@@ -119,13 +123,22 @@ void clGroup::LoadFromElement(TiXmlElement* element) {
     }
 }
 
-void clGroup::LoadFromText(const std::string& text) {
+namespace {
+
+// The older form's text as the data element it stands for. A text that does not parse completely still
+// gives what was read before the fault; one nested too deep gives nothing.
+void ElementFromText(const std::string& text, TiXmlElement& group) {
     TiXmlDocument doc;
-    // A text that does not parse completely still gives what was read before the fault.
     ParseXmlText(text, doc);
-    TiXmlElement group("group");
     for (const TiXmlNode* node = doc.FirstChild(); node; node = node->NextSibling())
         group.LinkEndChild(node->Clone());
+}
+
+} // namespace
+
+void clGroup::LoadFromText(const std::string& text) {
+    TiXmlElement group("group");
+    ElementFromText(text, group);
     LoadFromElement(&group);
 }
 
@@ -149,18 +162,27 @@ void BuildStoreDocument(TiXmlDocument& doc, const std::vector<clGroup*>& groups)
 }
 
 int ReadStoreDocument(TiXmlDocument& doc, const clGroupMaker& makeGroup) {
+    return ReadStoreDocument(doc, makeGroup, CreateItemFromRecord);
+}
+
+int ReadStoreDocument(TiXmlDocument& doc, const clGroupMaker& makeGroup, const clItemMaker& makeItem) {
     const bool elementForm = ElementText(doc.FirstChildElement("version")) == kGroupStoreVersion;
     int count = 0;
     for (TiXmlElement* element = doc.FirstChildElement("group"); element;
          element = element->NextSiblingElement()) {
         TiXmlElement* data = element->FirstChildElement("data");
         if (!data || !data->FirstChild()) continue;
+        // A damaged inner text nested too deep to parse loses only its own group.
+        if (!elementForm && !XmlTextWithinBounds(data->FirstChild()->ValueStr())) continue;
         clGroup* group = makeGroup ? makeGroup(TextAttribute(element, "type")) : nullptr;
         if (!group) continue;
-        if (elementForm)
-            group->LoadFromElement(data);
-        else
-            group->LoadFromText(data->FirstChild()->ValueStr());
+        if (elementForm) {
+            group->LoadFromElement(data, makeItem);
+        } else {
+            TiXmlElement inner("group");
+            ElementFromText(data->FirstChild()->ValueStr(), inner);
+            group->LoadFromElement(&inner, makeItem);
+        }
         ++count;
     }
     return count;

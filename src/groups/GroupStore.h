@@ -9,6 +9,8 @@
 #include <vector>
 
 class clGroup;
+class clItem;
+struct clItemRecord;
 
 // The version this program writes; any other version text selects the older text form on reading.
 extern const char kGroupStoreVersion[];
@@ -22,11 +24,17 @@ using clGroupMaker = std::function<clGroup*(const std::string& typeName)>;
 
 // Walks the container: every element from the first <group> on (whatever its name) that has a <data>
 // child with content is handed to makeGroup by its type attribute, and a group made for it reads its
-// content. Returns how many groups were read.
+// content. In the older text form a group whose text is nested too deep to parse is left out. Returns how
+// many groups were read.
 int ReadStoreDocument(TiXmlDocument& doc, const clGroupMaker& makeGroup);
+// The same with the groups' items made from their records by makeItem instead of as the program makes them
+// (null: the record is left out).
+using clItemMaker = std::function<clItem*(const clItemRecord&)>;
+int ReadStoreDocument(TiXmlDocument& doc, const clGroupMaker& makeGroup, const clItemMaker& makeItem);
 
 // The document as it is stored (TinyXML's printed layout with CR LF line ends), and back. The file itself
 // is written and read whole by the group list.
 std::string StoreDocumentToText(const TiXmlDocument& doc);
-// False when the text is not well-formed XML (the document is then not to be used).
+// False when the text is not well-formed XML or is nested deeper than any store can be (the document is
+// then not to be used).
 bool StoreDocumentFromText(const std::string& text, TiXmlDocument& doc);

@@ -1,8 +1,11 @@
 #include "groups/StoreXml.h"
+#include "groups/XmlNesting.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 int LeadingInt(const char* text) {
     if (!text) return 0;
@@ -46,6 +49,9 @@ TiXmlElement* AddElement(TiXmlNode& parent, const char* name) {
 
 namespace {
 
+// Longer than any UTF-8 sequence the parser steps over at once.
+constexpr size_t kNulPadding = 4;
+
 // TinyXML keeps its white-space mode in one process-wide flag; restore it whatever happens.
 class clKeepWhiteSpace {
 public:
@@ -60,21 +66,37 @@ private:
 
 } // namespace
 
-bool ParseXmlText(const std::string& text, TiXmlDocument& doc) {
-    std::string normal;
-    normal.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
+std::string PrepareXmlText(const std::string& text) {
+    // The parser reads a C string, so a NUL ends the text for it, except that a UTF-8 lead byte just before
+    // the NUL makes it step over it and read on. Ending the text at the NUL (and following it with a few more
+    // when parsing) keeps every such step inside the buffer and on the text that was measured.
+    const size_t length = std::min(text.size(), std::strlen(text.c_str()));
+    std::string prepared;
+    prepared.reserve(length + kNulPadding);
+    for (size_t i = 0; i < length; ++i) {
         char c = text[i];
         if (c == '\r') {
-            normal += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            prepared += '\n';
+            if (i + 1 < length && text[i + 1] == '\n') ++i;
         } else {
-            normal += c;
+            prepared += c;
         }
     }
+    return prepared;
+}
+
+bool XmlTextWithinBounds(const std::string& text) {
+    return XmlWithinBounds(PrepareXmlText(text));
+}
+
+bool ParseXmlText(const std::string& text, TiXmlDocument& doc) {
     doc.Clear();
+    std::string prepared = PrepareXmlText(text);
+    // Deeper nesting than this would overflow the stack in the parser; nothing is parsed then.
+    if (!XmlWithinBounds(prepared)) return false;
+    prepared.append(kNulPadding, '\0');
     clKeepWhiteSpace keep;
-    doc.Parse(normal.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    doc.Parse(prepared.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     return !doc.Error();
 }
 

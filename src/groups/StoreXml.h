@@ -24,10 +24,16 @@ TiXmlElement* AddTextElement(TiXmlNode& parent, const char* name, const std::str
 // Appends <name /> and returns it for its attributes.
 TiXmlElement* AddElement(TiXmlNode& parent, const char* name);
 
+// The text as the parser is given it: ended at its first NUL, with CR LF and a lone CR made LF.
+std::string PrepareXmlText(const std::string& text);
+// The prepared text stays within the nesting and attribute bounds of XmlNesting.h.
+bool XmlTextWithinBounds(const std::string& text);
+
 // Parses text as a document. Line ends are taken as a file load takes them (CR LF and a lone CR become LF),
 // and white space inside text is kept as it is, so captions and paths come back byte for byte.
 // Returns false (the document then holds whatever was read before the error) when the text is not
-// well-formed XML.
+// well-formed XML, and false with nothing read when it is nested deeper or holds more attributes on one
+// element than the bounds in XmlNesting.h allow. A NUL ends the text.
 bool ParseXmlText(const std::string& text, TiXmlDocument& doc);
 // The document as TinyXML prints it: four spaces per level, one node per line ending in lineBreak.
 std::string PrintXml(const TiXmlNode& node, const char* lineBreak = "\n");

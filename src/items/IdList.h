@@ -34,7 +34,7 @@ public:
 
     void FromSpecialFolder(int csidl);
     void FromParsingName(const std::string& path);
-    // Gives an empty holder for an empty, odd-length or malformed text.
+    // Gives an empty holder for an empty, odd-length or malformed text, or one holding an empty item.
     void FromHex(const std::string& text);
     std::string ToHex() const;
 
@@ -54,6 +54,9 @@ private:
 
 // Length of the items of a raw list up to (not including) its terminator; the list must be well formed.
 UINT IdListByteSize(LPCITEMIDLIST list);
-// Checks that bytes [0, size) hold items whose counts stay inside the buffer and end with a terminator;
-// returns the offset of the terminator, or -1 when they do not.
+// The smallest item count accepted: the count itself and at least one byte of the item.
+constexpr USHORT kSmallestIdItem = 3;
+// Checks that bytes [0, size) hold items whose counts stay inside the buffer and end with a terminator, and
+// that no item is empty (a count below kSmallestIdItem); returns the offset of the terminator, or -1 when
+// they do not.
 int FindIdListTerminator(const unsigned char* bytes, size_t size);

@@ -33,6 +33,9 @@ TEST(IdList, FromHexRejectsBadText) {
         "0400616205", // no terminator
         "ffff0000",   // count runs past the end
         "01000000",   // count that would never advance
+        "02000000",   // an item of nothing but its count
+        "0400616202000000", // an empty item after a real one
+        "020002000200020002000200020002000200020002000200020002000200020002000000", // empty items only
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);
