@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "app/StoreFile.h"
 #include "core/MoveJournal.h"
+#include "core/Snapshots.h"
 #include "groups/GroupCircle.h"
 #include "groups/GroupLine.h"
 #include "groups/GroupStore.h"
@@ -58,8 +59,8 @@ namespace {
 
 bool g_storeHeld = false;
 
-// Parses the store's text and makes its groups, appended to windows; false when it is not a store
-// that can be read (malformed, or nested beyond any real store).
+} // namespace
+
 bool ReadGroupsFromText(const std::string& text, HWND desktopOwner, clGroupList& windows) {
     TiXmlDocument doc;
     if (!StoreDocumentFromText(text, doc)) return false;
@@ -78,6 +79,8 @@ void ShowAndStart(const clGroupList& windows) {
         window->StartRendering();
     }
 }
+
+namespace {
 
 // Never let a save overwrite groups that could not be read: the file moves aside first.
 clStoreLoad KeepAside(const std::string& storePath) {
@@ -138,6 +141,9 @@ void SaveGroups(const std::string& storePath) {
         for (clGroupWindow* window : list) groups.push_back(window->GetGroup());
         TiXmlDocument doc;
         BuildStoreDocument(doc, groups);
+        // The store as it was before the day's first save stays at hand for a restore.
+        const size_t slash = storePath.find_last_of('\\');
+        if (slash != std::string::npos) TakeDailySnapshotIfDue(storePath, storePath.substr(0, slash) + "\\backups");
         // Moves announced in the journal are settled once a store naming their items is on the disk.
         if (WriteFileAtomically(storePath, StoreDocumentToText(doc)))
             if (clMoveJournal* journal = GetMoveJournal()) journal->MarkAllDone();

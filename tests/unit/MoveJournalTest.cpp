@@ -97,7 +97,7 @@ TEST(MoveJournal, ListsTheObjectsOfAFolder) {
     WriteFileBytes(dir.File("b.txt"), "b");
     WriteFileBytes(dir.File("a.txt"), "a");
     CreateDirectoryA(dir.File("folder").c_str(), nullptr);
-    const std::vector<std::string> listed = ListFolder(dir.File("").substr(0, dir.File("").size() - 1));
+    const std::vector<std::string> listed = ListFolder(dir.Path());
     ASSERT_EQ(listed.size(), 3u);
     EXPECT_EQ(listed[0], dir.File("a.txt"));
     EXPECT_EQ(listed[2], dir.File("folder"));
