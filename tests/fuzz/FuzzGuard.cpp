@@ -18,6 +18,7 @@ clFuzzLimits g_limits;
 // suspended first.
 HANDLE g_mainThread = nullptr;
 std::atomic<bool> g_running{false};
+std::atomic<uint64_t> g_sequence{0};
 std::atomic<uint64_t> g_startTicks{0};
 const char* volatile g_target = "";
 volatile uint64_t g_index = 0;
@@ -116,12 +117,35 @@ void OnTerminate() {
     Report("crash", kFuzzCrash);
 }
 
+// Processor time of the main thread in 100 ns units.
+uint64_t MainThreadTime() {
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(g_mainThread, &created, &exited, &kernel, &user)) return 0;
+    auto value = [](const FILETIME& t) { return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return value(kernel) + value(user);
+}
+
+// An input is slow when it has used the time limit in processor time: on a machine shared with builds the
+// main thread can wait seconds for a processor without doing anything wrong. An input blocked without using
+// the processor is caught when it has taken ten times the limit in wall time.
 DWORD WINAPI Watchdog(void*) {
-    const uint64_t limit = TicksPerSecond() * g_limits.hangMs / 1000;
+    const uint64_t cpuLimit = uint64_t(g_limits.hangMs) * 10000;
+    const uint64_t wallLimit = TicksPerSecond() * g_limits.hangMs / 100;
+    uint64_t watched = 0, cpuBefore = 0, cpuUsed = 0;
     for (;;) {
         Sleep(50);
         if (g_overflowed) Report("crash", kFuzzCrash);
-        if (g_running && Ticks() - g_startTicks > limit) Report("hang", kFuzzHang);
+        const uint64_t cpu = MainThreadTime();
+        const uint64_t sequence = g_sequence;
+        if (!g_running || sequence != watched) {
+            watched = sequence;
+            cpuUsed = 0;
+        } else {
+            cpuUsed += cpu - cpuBefore;
+        }
+        cpuBefore = cpu;
+        if (g_running && (cpuUsed > cpuLimit || Ticks() - g_startTicks > wallLimit))
+            Report("hang", kFuzzHang);
         PROCESS_MEMORY_COUNTERS_EX counters = {};
         counters.cb = sizeof(counters);
         if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
@@ -216,6 +240,7 @@ void BeginFuzzInput(const char* target, uint64_t index, const std::string& data)
     g_index = index;
     g_data = data.data();
     g_size = data.size();
+    ++g_sequence;
     g_startTicks = Ticks();
     g_running = true;
 }

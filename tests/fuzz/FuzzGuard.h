@@ -1,8 +1,8 @@
 // What the parser fuzzer catches besides failed checks: crashes (access violations, stack overflows,
-// uncaught exceptions, aborts), hangs (an input running longer than the time limit, seen by a watchdog
-// thread) and runaway memory (heap bytes counted by a replaced operator new, and the process's private
-// bytes). Each writes the input that caused it to a file, reports it and ends the process with a non-zero
-// code.
+// uncaught exceptions, aborts), hangs (an input using more processor time than the time limit, or ten
+// times the limit in wall time, seen by a watchdog thread) and runaway memory (heap bytes counted by a
+// replaced operator new, and the process's private bytes). Each writes the input that caused it to a file,
+// reports it and ends the process with a non-zero code.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -73,8 +73,8 @@ bool HasDeclaration(const std::string& text) {
 }
 
 // The measure against the parser on one text: never less than what the parser built, and on a well-formed
-// text read in one encoding, exactly it.
-void CheckMeasure(const std::string& text) {
+// text read in one encoding, exactly it. True when the text is within the bounds.
+bool CheckMeasure(const std::string& text) {
     const std::string prepared = PrepareXmlText(text);
     clXmlShape limits;
     limits.depth = kXmlDepthLimit;
@@ -85,7 +85,7 @@ void CheckMeasure(const std::string& text) {
     const bool read = ParseXmlText(text, doc);
     if (!within) {
         if (read || doc.FirstChild()) FailFuzzInput("a text beyond the bounds was parsed");
-        return;
+        return false;
     }
     const clXmlShape built = ShapeOfTree(doc);
     if (built.depth > measured.depth || built.attributes > measured.attributes)
@@ -93,6 +93,7 @@ void CheckMeasure(const std::string& text) {
     if (read && !HasDeclaration(prepared) &&
         (built.depth != measured.depth || built.attributes != measured.attributes))
         FailFuzzInput("measure and parser disagree on a well-formed text");
+    return true;
 }
 
 void CheckLinkRecord(const clLinkRecord& link, size_t textSize) {
@@ -128,8 +129,8 @@ clItem* MakeCheckedItem(const clItemRecord& record, size_t textSize) {
 }
 
 // The real reading path: the store's text, then real groups (without windows) reading their data.
-bool RunStore(const std::string& text) {
-    CheckMeasure(text);
+bool RunStore(const std::string& text, uint64_t& beyondBounds) {
+    if (!CheckMeasure(text)) ++beyondBounds;
     TiXmlDocument doc;
     if (!StoreDocumentFromText(text, doc)) return false;
     std::vector<std::unique_ptr<clGroup>> groups;
@@ -299,7 +300,7 @@ public:
         figure.points = style.clipPoints;
         std::copy(style.clipInsets, style.clipInsets + 4, figure.insets);
         CheckClip(figure, style.clipText);
-        return loaded || style.hasReflectionClip;
+        return loaded || !style.clipText.empty() || style.groupNumber != 0;
     }
 
 private:
@@ -385,13 +386,18 @@ std::vector<clFuzzTarget> MakeFuzzTargets(const std::string& scratchFolder) {
     store.grammar.tokens = XmlTokens();
     store.grammar.xml = true;
     store.maxSize = 64 * 1024;
-    store.run = RunStore;
+    store.beyondBounds = std::make_shared<uint64_t>(0);
+    store.run = [count = store.beyondBounds](const std::string& text) { return RunStore(text, *count); };
     targets.push_back(store);
 
+    // In the older form the nesting that matters is inside the data texts, which the group reading
+    // measures; the count here is of whole documents.
     clFuzzTarget older = store;
     older.name = "store_text";
     older.grammar.tokens = EscapedTokens();
     older.grammar.special = AmplifyEscapedNesting;
+    older.beyondBounds = std::make_shared<uint64_t>(0);
+    older.run = [count = older.beyondBounds](const std::string& text) { return RunStore(text, *count); };
     targets.push_back(older);
 
     clFuzzTarget language;

@@ -4,7 +4,9 @@
 #pragma once
 #include "FuzzMutator.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@ struct clFuzzTarget {
     // Runs one input; true when the parser took it, false when it refused it. A failed check ends the
     // process through FailFuzzInput.
     std::function<bool(const std::string&)> run;
+    // Inputs refused for passing the nesting or attribute bounds; null where the target does not count them.
+    std::shared_ptr<uint64_t> beyondBounds;
 };
 
 // Every target, in a fixed order. scratchFolder holds the files the style target writes.

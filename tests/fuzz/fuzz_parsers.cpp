@@ -2,7 +2,9 @@
 // memory and failed checks. Run on demand (tools/fuzz.sh) and, briefly, by the test command.
 //
 // usage: fuzz_parsers [--targets all|NAME,NAME...] [--inputs N] [--seconds S] [--seed N] [--corpus DIR]
-//                     [--out DIR] [--hang-ms MS] [--memory-mb MB] [--self-test crash|overflow|hang|memory]
+//                     [--out DIR] [--hang-ms MS] [--memory-mb MB] [--self-test
+//                     crash|overflow|spin|hang|memory]
+//                     [--replay FILE]
 #include "FuzzGuard.h"
 #include "FuzzMutator.h"
 #include "FuzzTargets.h"
@@ -27,6 +29,7 @@ struct clOptions {
     uint64_t seed = 1;
     std::string corpus = "corpus";
     std::string selfTest;
+    std::string replay; // a file written by an earlier run, fed once to the selected targets
     clFuzzLimits limits;
 };
 
@@ -53,11 +56,25 @@ bool ParseOptions(int argc, char** argv, clOptions& o) {
             o.limits.memoryBytes = size_t(std::strtoull(value, nullptr, 10)) << 20;
         else if (arg == "--self-test")
             o.selfTest = value;
+        else if (arg == "--replay")
+            o.replay = value;
         else
             return false;
         ++i;
     }
-    return o.inputs || o.seconds || !o.selfTest.empty();
+    return o.inputs || o.seconds || !o.selfTest.empty() || !o.replay.empty();
+}
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
+        bytes.append(buffer, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    return !failed;
 }
 
 std::vector<std::string> ReadCorpus(const std::string& folder) {
@@ -72,15 +89,8 @@ std::vector<std::string> ReadCorpus(const std::string& folder) {
     FindClose(find);
     std::sort(names.begin(), names.end()); // the same order on every run, for the seed to mean something
     for (const std::string& name : names) {
-        FILE* f = std::fopen((folder + "\\" + name).c_str(), "rb");
-        if (!f) continue;
         std::string bytes;
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
-            bytes.append(buffer, n);
-        std::fclose(f);
-        entries.push_back(bytes);
+        if (ReadFile(folder + "\\" + name, bytes)) entries.push_back(bytes);
     }
     return entries;
 }
@@ -124,6 +134,9 @@ int SelfTest(const std::string& what) {
         *nowhere = 1;
     } else if (what == "overflow") {
         std::printf("%d\n", Recurse(1 << 30));
+    } else if (what == "spin") {
+        for (volatile uint64_t i = 0;; i = i + 1) {
+        }
     } else if (what == "hang") {
         for (;;)
             Sleep(100);
@@ -152,9 +165,10 @@ struct clTargetRun {
 int main(int argc, char** argv) {
     clOptions options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: fuzz_parsers [--targets all|NAME,...] [--inputs N] [--seconds S] "
-                             "[--seed N] [--corpus DIR] [--out DIR] [--hang-ms MS] [--memory-mb MB]\n"
-                             "       (at least one of --inputs and --seconds)\n");
+        std::fprintf(stderr,
+                     "usage: fuzz_parsers [--targets all|NAME,...] [--inputs N] [--seconds S] "
+                     "[--seed N] [--corpus DIR] [--out DIR] [--hang-ms MS] [--memory-mb MB] [--replay FILE]\n"
+                     "       (at least one of --inputs and --seconds)\n");
         return kFuzzUsage;
     }
     CreateDirectoryA(options.limits.outFolder.c_str(), nullptr);
@@ -194,6 +208,23 @@ int main(int argc, char** argv) {
     if (runs.empty()) {
         std::fprintf(stderr, "no target named in %s\n", options.targets.c_str());
         return kFuzzUsage;
+    }
+
+    if (!options.replay.empty()) {
+        std::string input;
+        if (!ReadFile(options.replay, input)) {
+            std::fprintf(stderr, "cannot read %s\n", options.replay.c_str());
+            return kFuzzUsage;
+        }
+        for (clTargetRun& run : runs) {
+            BeginFuzzInput(run.target.name.c_str(), 0, input);
+            const bool taken = run.target.run(input);
+            const uint64_t us = EndFuzzInput();
+            std::printf("%s: %s in %.3f ms\n", run.target.name.c_str(), taken ? "taken" : "refused",
+                        us / 1000.0);
+        }
+        RemoveScratch(scratch);
+        return kFuzzOk;
     }
 
     // Equal time for every target in slices, so slow parsers get their share and fast ones run many inputs.
@@ -243,13 +274,15 @@ int main(int argc, char** argv) {
     }
     const double elapsed = Seconds() - start;
 
-    std::printf("%-11s %10s %10s %10s %12s %12s  result\n", "target", "inputs", "taken", "inputs/s",
-                "slowest ms", "peak heap KB");
+    std::printf("%-11s %10s %10s %10s %12s %12s %12s  result\n", "target", "inputs", "taken", "inputs/s",
+                "slowest ms", "peak heap KB", "past bounds");
     for (const clTargetRun& run : runs) {
-        std::printf("%-11s %10llu %10llu %10.0f %12.2f %12llu  ok\n", run.target.name.c_str(),
+        const std::string beyond = run.target.beyondBounds ? std::to_string(*run.target.beyondBounds) : "-";
+        std::printf("%-11s %10llu %10llu %10.0f %12.2f %12llu %12s  ok\n", run.target.name.c_str(),
                     static_cast<unsigned long long>(run.inputs),
                     static_cast<unsigned long long>(run.accepted), run.busy > 0 ? run.inputs / run.busy : 0.0,
-                    run.slowestUs / 1000.0, static_cast<unsigned long long>(run.peakHeap / 1024));
+                    run.slowestUs / 1000.0, static_cast<unsigned long long>(run.peakHeap / 1024),
+                    beyond.c_str());
     }
     std::printf("%llu inputs in %.1f s (%.0f inputs/s), seed %llu: no crash, hang (limit %u ms), runaway "
                 "memory (limit %llu MB) or failed check\n",
