@@ -4,8 +4,10 @@
 #include "app/InstanceRequest.h"
 #include "app/QuorvinApp.h"
 #include "app/Recovery.h"
+#include "app/SnapshotRestore.h"
 #include "app/ReturnFiles.h"
 #include "app/Settings.h"
+#include "core/Snapshots.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/SettingsGeneralDialog.h"
 #include "dialogs/SettingsGroupsDialog.h"
@@ -39,7 +41,11 @@ enum : UINT_PTR {
 const UINT kTrayRetryPeriod = 1000;
 const int kTrayRetries = 120;
 
-enum : UINT { ID_TRAY_RETURN_FILES = 32801 };
+enum : UINT {
+    ID_TRAY_RETURN_FILES = 32801,
+    ID_TRAY_RESTORE_FIRST = 32900, // one per snapshot listed under Restore Groups
+    ID_TRAY_RESTORE_LAST = ID_TRAY_RESTORE_FIRST + 99,
+};
 
 struct MenuEntry {
     UINT id; // 0: separator
@@ -393,6 +399,7 @@ void CQuorvinDlg::ShowPopupMenu(bool trayMenu) {
             AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
         else
             AppendMenuA(menu, MF_STRING, entries[i].id, Translate(entries[i].text).c_str());
+        if (entries[i].id == ID_TRAY_RETURN_FILES) AppendRestoreMenu(menu);
     }
     POINT pt;
     GetCursorPos(&pt);
@@ -400,6 +407,40 @@ void CQuorvinDlg::ShowPopupMenu(bool trayMenu) {
     TrackPopupMenu(menu, 0, pt.x, pt.y, 0, m_hWnd, nullptr);
     PostMessageA(m_hWnd, WM_NULL, 0, 0);
     DestroyMenu(menu);
+}
+
+void CQuorvinDlg::AppendRestoreMenu(HMENU menu) {
+    m_snapshotChoices = ListSnapshots(BackupsFolder());
+    HMENU sub = CreatePopupMenu();
+    for (size_t i = 0; i < m_snapshotChoices.size() && ID_TRAY_RESTORE_FIRST + i <= ID_TRAY_RESTORE_LAST; ++i)
+        AppendMenuA(sub, MF_STRING, ID_TRAY_RESTORE_FIRST + i, SnapshotMenuText(m_snapshotChoices[i].when).c_str());
+    const UINT state = m_snapshotChoices.empty() ? MF_GRAYED : 0;
+    AppendMenuA(menu, MF_POPUP | state, reinterpret_cast<UINT_PTR>(sub), Translate("Restore Groups").c_str());
+}
+
+std::string CQuorvinDlg::BackupsFolder() const {
+    return m_settings->GetGroupsFolder() + "\\backups";
+}
+
+void CQuorvinDlg::AskAndRestore(size_t choice) {
+    if (choice >= m_snapshotChoices.size()) return;
+    const clSnapshot snapshot = m_snapshotChoices[choice];
+    const std::string question = Translate("Restore the groups as they were at") + " " +
+                                 SnapshotMenuText(snapshot.when) + "?\r\n\r\n" +
+                                 Translate("The groups as they are now are kept as a snapshot, so this can be "
+                                           "undone the same way.");
+    if (MessageBoxA(m_hWnd, question.c_str(), "Tessaly", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    // Items of a held store are unknown; restoring over them could not keep them as a snapshot.
+    if (IsStoreHeld()) return;
+    if (!RestoreGroupsFromSnapshot(snapshot.path, StorePath(), BackupsFolder(), m_settings->GetFilesFolder(),
+                                   *m_journal, m_desktopOwner)) {
+        const std::string failure = Translate("This snapshot could not be read; nothing was changed.");
+        MessageBoxA(m_hWnd, failure.c_str(), "Tessaly", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // Files the groups of now held that the snapshot does not know stay reachable.
+    RecoverStrayFiles(m_settings->GetFilesFolder(), clSettings::GetDesktopFolder(), *m_journal, m_desktopOwner);
+    SaveAll();
 }
 
 void CQuorvinDlg::Exit() {
@@ -461,6 +502,10 @@ void CQuorvinDlg::AskAndReturnFiles() {
 }
 
 void CQuorvinDlg::OnCommand(UINT id) {
+    if (id >= ID_TRAY_RESTORE_FIRST && id <= ID_TRAY_RESTORE_LAST) {
+        AskAndRestore(id - ID_TRAY_RESTORE_FIRST);
+        return;
+    }
     switch (id) {
     case ID_TRAY_RETURN_FILES:
         AskAndReturnFiles();

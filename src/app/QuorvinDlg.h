@@ -5,6 +5,7 @@
 #include "app/InstanceRequest.h"
 #include "app/Languages.h"
 #include "core/MoveJournal.h"
+#include "core/Snapshots.h"
 #include "framework/Dialog.h"
 
 #include <windows.h>
@@ -80,6 +81,10 @@ private:
     // anything stayed behind.
     bool ReturnFilesToDesktop();
     void AskAndReturnFiles();
+    // The Restore Groups submenu: one entry per snapshot, newest first.
+    void AppendRestoreMenu(HMENU menu);
+    void AskAndRestore(size_t choice);
+    std::string BackupsFolder() const;
     void ShowSettings();
     void OnTrayNotify(WPARAM id, LPARAM mouseMsg);
     void ShowPopupMenu(bool trayMenu);
@@ -99,6 +104,7 @@ private:
     bool m_exitRequested = false;
     clStoreLoad m_storeLoad;
     std::unique_ptr<clMoveJournal> m_journal;
+    std::vector<clSnapshot> m_snapshotChoices;
     int m_heldStoreTicks = 0;
     HMODULE m_hookLibrary = nullptr;
     HMODULE m_shellLibrary = nullptr;

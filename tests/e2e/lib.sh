@@ -121,15 +121,16 @@ open_tray_menu() {
   wait_new_window "$before" 5 || fail "tray menu did not open"
 }
 
-# Chooses an entry of the tray menu by its English key (rows as Wine draws the menu).
+# The tray menu's entries ("-" a separator). While something can be undone, an "Undo ..." entry and a
+# separator come first: set TRAY_PREFIX="Undo|-|" for that.
+TRAY_LAYOUT="Settings|Show Work Folder|Return All Files to the Desktop|Restore Groups|-|Add Line Align Group"
+TRAY_LAYOUT+="|Add Circle Align Group|Add Vertical Align Group|-|Minimize All Windows|-|Help|About|-|Exit"
+TRAY_PREFIX=
+
+# Chooses an entry of the tray menu by its English text.
 tray_menu_choose() {
   local row
-  case "$1" in
-    "Settings") row=11 ;; "Show Work Folder") row=27 ;; "Return All Files to the Desktop") row=43 ;;
-    "Add Line Align Group") row=68 ;; "Add Circle Align Group") row=84 ;; "Add Vertical Align Group") row=100 ;;
-    "Minimize All Windows") row=125 ;; "Help") row=150 ;; "About") row=166 ;; "Exit") row=191 ;;
-    *) fail "no tray entry $1" ;;
-  esac
+  row=$(menu_entry_y "$TRAY_PREFIX$TRAY_LAYOUT" "$1") || fail "no tray entry $1"
   open_tray_menu
   xdotool mousemove $((MENU_X + 30)) $((MENU_Y + row)); sleep 0.2; xdotool click 1
 }

@@ -4,7 +4,7 @@
 . "$(dirname "$0")/lib.sh"
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"; stop_xvfb 2>/dev/null || true' EXIT
 
-tray_menu_keys=("Settings" "Show Work Folder" "Return All Files to the Desktop" "Add Line Align Group" "Add Circle Align Group"
+tray_menu_keys=("Settings" "Show Work Folder" "Return All Files to the Desktop" "Restore Groups" "Add Line Align Group" "Add Circle Align Group"
   "Add Vertical Align Group" "Minimize All Windows" "Help" "About" "Exit")
 add_menu_keys=("Add Line Align Group" "Add Circle Align Group" "Add Vertical Align Group")
 
@@ -83,6 +83,8 @@ answer_dialog '^Tessaly$' Escape
 wait_until 3 '[ -z "$(xdotool search --onlyvisible --name "^Tessaly$" 2>/dev/null)" ]' || fail "Esc did not hide the settings window"
 
 note "Exit answered No keeps running and saves nothing"
+# The first start wrote the settings already; the answer No must not write them again.
+rm -f "$WORK/settings.ini"
 SHOT_PREFIX=exit_no tray_exit n
 sleep 1
 tessaly_running || fail "No ended the program"
