@@ -101,7 +101,7 @@ store_groups | grep -q group_circle && fail "the circle group is still stored"
 wait_until 1 "[ \$(group_windows | wc -l) = 3 ]" || fail "deleted group still shown"
 tessaly_stop
 
-note "a store cut in the middle is kept aside and the program starts empty"
+note "a store cut in the middle is kept aside, the user is told where, and the program starts empty"
 fresh_work_folder
 mkdir -p "$WORK/groups"
 printf '<version>2.00</version>\r\n<group type="group_line">\r\n    <data>\r\n        <name na' > "$STORE"
@@ -112,6 +112,10 @@ kept=$(ls "$WORK/groups" | grep '^groups.txt.unreadable-' | head -1)
 [ -n "$kept" ] || fail "the unreadable store was not kept aside"
 cmp -s "$WORK/groups/$kept" /tmp/tessaly_cut_store || fail "the kept store differs from the original"
 [ -z "$(group_windows)" ] || fail "groups shown from an unreadable store"
+told() { (cd "$OUT" && wine ./wintool.exe msgbox </dev/null 2>/dev/null) | grep -qF "$kept"; }
+wait_until 10 told || fail "the user was not told where the unreadable store was kept"
+screenshot groups_store_kept_aside >/dev/null
+answer_dialog "^Tessaly$" Return
 tessaly_stop
 rm -f /tmp/tessaly_cut_store
 echo PASS
