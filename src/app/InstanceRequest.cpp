@@ -35,7 +35,7 @@ bool SameSwitch(const std::string& arg, const char* name) {
     return arg.size() > 1 && (arg[0] == '/' || arg[0] == '-') && lstrcmpiA(arg.c_str() + 1, name) == 0;
 }
 
-}  // namespace
+} // namespace
 
 UINT InstanceRequestMessage() {
     static const UINT message = RegisterWindowMessageA("Tessaly.InstanceRequest.73331127");

@@ -21,7 +21,8 @@ std::string Lower(std::string s) {
 }
 
 std::string WithoutTrailingSlash(std::string path) {
-    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/'))
+        path.pop_back();
     return path;
 }
 
@@ -51,9 +52,11 @@ std::vector<clItem*> LinksOf(clGroup* group) {
     return links;
 }
 
-}  // namespace
+} // namespace
 
-unsigned QuietMoveFlags() { return FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI | FOF_NOCONFIRMMKDIR; }
+unsigned QuietMoveFlags() {
+    return FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI | FOF_NOCONFIRMMKDIR;
+}
 
 clReturnReport ReturnAllFiles(const std::vector<clGroup*>& groups, const std::string& filesFolder,
                               const std::string& desktopFolder, unsigned shellFlags) {
@@ -81,8 +84,8 @@ clReturnReport ReturnAllFiles(const std::vector<clGroup*>& groups, const std::st
             const std::string lower = Lower(path);
             if (lower.compare(0, prefix.size(), prefix) != 0) continue;
             const size_t nameEnd = lower.find('\\', prefix.size());
-            const std::string name = lower.substr(prefix.size(), nameEnd == std::string::npos ? std::string::npos
-                                                                                                : nameEnd - prefix.size());
+            const std::string name = lower.substr(
+                prefix.size(), nameEnd == std::string::npos ? std::string::npos : nameEnd - prefix.size());
             auto found = movedTo.find(name);
             if (found == movedTo.end()) continue;
             const std::string rest = nameEnd == std::string::npos ? std::string() : path.substr(nameEnd);
@@ -114,7 +117,8 @@ clStoreReturn ReturnFilesOfStore(const std::string& storePath, const std::string
         });
     }
     std::vector<clGroup*> groups;
-    for (const auto& group : owned) groups.push_back(group.get());
+    for (const auto& group : owned)
+        groups.push_back(group.get());
     result.report = ReturnAllFiles(groups, filesFolder, desktopFolder, shellFlags);
     if (result.storeRead && !result.report.changedGroups.empty()) {
         TiXmlDocument out;

@@ -7,8 +7,8 @@
 class clGroup;
 
 struct clReturnReport {
-    int moved = 0;   // entries of the files folder that reached the desktop
-    int failed = 0;  // entries that are still in the files folder
+    int moved = 0;  // entries of the files folder that reached the desktop
+    int failed = 0; // entries that are still in the files folder
     // Groups holding an item that now names a new place; their store must be written.
     std::vector<clGroup*> changedGroups;
 };
@@ -23,8 +23,8 @@ clReturnReport ReturnAllFiles(const std::vector<clGroup*>& groups, const std::st
 // What a return of the files of a store that no running program holds came to.
 struct clStoreReturn {
     clReturnReport report;
-    bool storeRead = false;     // the store was absent or read; false: it exists but could not be read
-    bool storeWritten = false;  // the store now names the new places (false when nothing changed)
+    bool storeRead = false;    // the store was absent or read; false: it exists but could not be read
+    bool storeWritten = false; // the store now names the new places (false when nothing changed)
 };
 
 // The same for the store at storePath while no program runs: reads it, returns the files and writes it

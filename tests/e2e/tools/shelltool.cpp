@@ -26,7 +26,7 @@ BOOL CALLBACK Probe(HWND hwnd, LPARAM message) {
     return TRUE;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "forget") == 0) {
