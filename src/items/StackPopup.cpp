@@ -27,11 +27,6 @@ int Height(const RECT& r) {
     return r.bottom - r.top;
 }
 
-BOOL CALLBACK DestroyIfOwnedBy(HWND wnd, LPARAM owner) {
-    if (GetWindow(wnd, GW_OWNER) == reinterpret_cast<HWND>(owner)) DestroyWindow(wnd);
-    return TRUE;
-}
-
 } // namespace
 
 bool StackItemPropertiesAvailable() {
@@ -151,25 +146,15 @@ void clStackItemWnd::Dispose(clStackItemWnd* wnd) {
     if (wnd->m_hint.GetSafeHwnd()) ShowWindow(wnd->m_hint.GetSafeHwnd(), SW_HIDE);
     wnd->m_popup = nullptr;
     wnd->m_item = nullptr;
-    if (wnd->m_handlerDepth > 0) {
-        wnd->m_disposed = true;
-        // A dialog the handler runs (Item Properties) edits a member that is about to go: close it, so its
-        // modal loop ends as cancelled instead of applying to a deleted item later.
-        if (wnd->m_hWnd)
-            EnumThreadWindows(GetCurrentThreadId(), &DestroyIfOwnedBy, reinterpret_cast<LPARAM>(wnd->m_hWnd));
-        return;
-    }
-    delete wnd;
+    wnd->m_disposed = true;
+    // A click may close the stack and a menu command remove this very member while its handler still runs:
+    // the window then goes at once, and with it a dialog it owns (Item Properties of a member that is about
+    // to go ends as cancelled), and the object once the outermost handler has returned.
+    CWnd::Dispose(wnd);
 }
 
 LRESULT clStackItemWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    // A click may close the stack and a menu command remove this very member: the popup then lets go of this
-    // window while its handler still runs, and the window goes once the outermost handler has returned.
-    ++m_handlerDepth;
-    const LRESULT result = m_disposed ? Default(msg, wParam, lParam) : Dispatch(msg, wParam, lParam);
-    --m_handlerDepth;
-    if (m_disposed && m_handlerDepth == 0 && msg != WM_NCDESTROY) delete this;
-    return result;
+    return m_disposed ? Default(msg, wParam, lParam) : Dispatch(msg, wParam, lParam);
 }
 
 LRESULT clStackItemWnd::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -80,7 +80,6 @@ private:
     clHintWindow m_hint;
 
     // Nesting depth of HandleMessage, and whether the window is to be deleted once it reaches 0.
-    int m_handlerDepth = 0;
     bool m_disposed = false;
 };
 
