@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up (when needed), builds and starts Tessaly under Wine: on $DISPLAY, or on a virtual
-# display when there is none. Leaves it running and saves a screenshot of the screen.
+# display when there is none (with a wallpaper and a compositing manager, so the groups show their real
+# transparency). Leaves it running and saves a screenshot of the screen.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TESSALY_BUILD:-$here/build}"
