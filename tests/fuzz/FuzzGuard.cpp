@@ -135,16 +135,20 @@ DWORD WINAPI Watchdog(void*) {
     for (;;) {
         Sleep(50);
         if (g_overflowed) Report("crash", kFuzzCrash);
-        const uint64_t cpu = MainThreadTime();
+        // Read in this order, a start written meanwhile by the next input is never later than now.
         const uint64_t sequence = g_sequence;
+        const uint64_t start = g_startTicks;
+        const uint64_t now = Ticks();
+        const uint64_t cpu = MainThreadTime();
         if (!g_running || sequence != watched) {
             watched = sequence;
             cpuUsed = 0;
-        } else {
+        } else if (cpuBefore && cpu >= cpuBefore) {
             cpuUsed += cpu - cpuBefore;
         }
         cpuBefore = cpu;
-        if (g_running && (cpuUsed > cpuLimit || Ticks() - g_startTicks > wallLimit))
+        const bool wallOver = now > start && now - start > wallLimit;
+        if (g_running && g_sequence == sequence && (cpuUsed > cpuLimit || wallOver))
             Report("hang", kFuzzHang);
         PROCESS_MEMORY_COUNTERS_EX counters = {};
         counters.cb = sizeof(counters);
