@@ -8,6 +8,8 @@
 #include "groups/GroupLine.h"
 #include "groups/GroupStore.h"
 #include "groups/GroupVertical.h"
+#include "groups/RemovalHistory.h"
+#include "groups/RemovalUndo.h"
 #include "groups/GroupWindow.h"
 #include "items/LinkItem.h"
 #include "items/PlainItems.h"
@@ -171,6 +173,11 @@ bool RemoveDeletedGroups(bool* keptSome) {
         window->deleteRequested = 0;
         window->ForgetStack();
         window->StopRendering();
+        clRemovalHistory* history = GetRemovalHistory();
+        // One step of undo: the whole group as it was, or the items that went when some had to stay.
+        const std::string before = history ? GroupStoreText(*window->GetGroup()) : std::string();
+        const int listIndex = static_cast<int>(std::find(list.begin(), list.end(), window) - list.begin());
+        const clRemovalBatch step(history, window->GetGroup(), "Undo Delete Group");
         // Whatever the setting says about future drops, files already in files go home with the group.
         const int kept = window->GetGroup()->UngroupAllItems();
         auto at = std::find(list.begin(), list.end(), window);
@@ -183,6 +190,7 @@ bool RemoveDeletedGroups(bool* keptSome) {
             window->StartRendering();
             continue;
         }
+        if (history) history->BatchIsWholeGroup(before, listIndex);
         list.erase(at);
         delete window;
         removed = true;

@@ -7,6 +7,7 @@
 #include "app/SnapshotRestore.h"
 #include "app/ReturnFiles.h"
 #include "app/Settings.h"
+#include "app/Undo.h"
 #include "core/Snapshots.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/SettingsGeneralDialog.h"
@@ -184,6 +185,7 @@ CQuorvinDlg::CQuorvinDlg() : CQuorvinBaseDlg(IDD_QUORVIN_DIALOG) {
                                                 m_settings->GetFilesFolder());
     m_journal->Compact(1000);
     SetMoveJournal(m_journal.get());
+    SetRemovalHistory(&ProgramRemovalHistory());
     GetGroupList();
     ConnectStyleSwitching();
     if (firstStart) {
@@ -227,6 +229,9 @@ BOOL CQuorvinDlg::OnInitDialog() {
     m_tray.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
 
     m_desktopOwner = GetWindow(FindWindowA("ProgMan", nullptr), GW_CHILD);
+    // Ctrl+Z comes in a group window's key handler; the undo runs from the main window's queue.
+    ProgramRemovalHistory().SetUndoRequest(
+        [hwnd = m_hWnd] { PostMessageA(hwnd, WM_COMMAND, ID_TRAY_UNDO, 0); });
 
     BuildSettingsHost();
     if (m_startHidden) Hide();
@@ -391,6 +396,7 @@ void CQuorvinDlg::OnTrayNotify(WPARAM id, LPARAM mouseMsg) {
 
 void CQuorvinDlg::ShowPopupMenu(bool trayMenu) {
     HMENU menu = CreatePopupMenu();
+    if (trayMenu) AppendUndoEntry(menu, ProgramRemovalHistory());
     const MenuEntry* entries = trayMenu ? kTrayMenu : kAddMenu;
     size_t count =
         trayMenu ? sizeof(kTrayMenu) / sizeof(kTrayMenu[0]) : sizeof(kAddMenu) / sizeof(kAddMenu[0]);
@@ -507,6 +513,10 @@ void CQuorvinDlg::OnCommand(UINT id) {
         return;
     }
     switch (id) {
+    case ID_TRAY_UNDO:
+        if (UndoAndTell(ProgramRemovalHistory(), m_hWnd, m_desktopOwner, m_settings->GetFilesFolder()))
+            SaveAll();
+        break;
     case ID_TRAY_RETURN_FILES:
         AskAndReturnFiles();
         break;

@@ -69,6 +69,8 @@ public:
     virtual int GetItemCount() const;
     // Adopts the item and puts it last. The caller stops the window's rendering around it.
     virtual void AppendItem(clItem* item);
+    // Adopts the item and puts it at index (clamped to the list); the caller stops the window's rendering.
+    void InsertItem(clItem* item, int index);
     // Deletes the item; an item that is not in the list is left alone.
     virtual void RemoveItem(clItem* item);
     // Moves a file that a drop took into the files folder back to the desktop, then removes the item;
@@ -128,6 +130,8 @@ public:
     clItem* GetItem(int index) const;
     // -1 when the item is not in the list.
     int IndexOf(const clItem* item) const;
+    // The place of the stack holding member and the member's place in it; false when no stack here has it.
+    bool FindStackMember(const clItem* member, int& index, int& memberIndex) const;
 
     int GetOwnIconSize() const { return m_ownIconSize; }
     // The own background image loaded for an own folder style; null otherwise.

@@ -5,6 +5,7 @@
 #include "groups/GroupHint.h"
 #include "groups/GroupMenu.h"
 #include "groups/ItemDrag.h"
+#include "groups/RemovalHistory.h"
 #include "items/Drawing.h"
 #include "items/LinkItem.h"
 #include "items/PlainItems.h"
@@ -390,6 +391,10 @@ LRESULT clGroupWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CONTEXTMENU:
         return 0;
     case WM_KEYDOWN:
+        if (wParam == 'Z' && GetKeyState(VK_CONTROL) < 0) {
+            if (clRemovalHistory* history = GetRemovalHistory()) history->RequestUndo();
+            return 0;
+        }
         if (wParam == VK_LEFT) m_group->OnWheel(-120);
         else if (wParam == VK_RIGHT) m_group->OnWheel(120);
         return 0;

@@ -4,6 +4,7 @@
 #include "items/LinkItem.h"
 
 #include <algorithm>
+#include <climits>
 
 clStackItem::clStackItem() = default;
 
@@ -18,12 +19,17 @@ std::vector<clLinkItem*> clStackItem::GetItems() const {
 }
 
 void clStackItem::AddItem(clLinkItem* item) {
+    InsertItem(item, INT_MAX);
+}
+
+void clStackItem::InsertItem(clLinkItem* item, int index) {
     if (!item) return;
     {
         std::lock_guard<std::mutex> hold(m_itemsLock);
         if (std::find(m_items.begin(), m_items.end(), item) != m_items.end()) return;
         item->SetSize({kStackMemberSize, kStackMemberSize});
-        m_items.push_back(item);
+        const int at = std::max(0, std::min(index, static_cast<int>(m_items.size())));
+        m_items.insert(m_items.begin() + at, item);
     }
     needsRedraw = 1;
 }

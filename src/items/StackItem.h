@@ -24,6 +24,8 @@ public:
     // Adopts the item and puts it last at the link items' starting size; an item already in the stack
     // is left alone.
     void AddItem(clLinkItem* item);
+    // The same at index (clamped to the list).
+    void InsertItem(clLinkItem* item, int index);
     // Sends a file a drop moved into the files folder back to the desktop (through the owner group), then
     // deletes the member. When that move fails or is cancelled the member stays, with its file, and the
     // answer is false; false too for items that are not members. Without an owner group nothing can

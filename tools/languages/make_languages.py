@@ -373,6 +373,27 @@ TABLE = [
      "Einige Dateien konnten nicht auf den Desktop zurückgelegt werden, daher bleibt die Gruppe mit ihren Elementen erhalten.",
      "Certains fichiers n'ont pas pu être remis sur le bureau ; le groupe a donc été conservé avec leurs éléments.",
      "Algunos archivos no se pudieron devolver al escritorio, así que el grupo se conservó con sus elementos."),
+    # Undo of removals: the tray menu's first entry, and the files an undo could not bring back.
+    ("Undo Remove Item",
+     "Rückgängig: Element entfernen",
+     "Annuler : retirer l'élément",
+     "Deshacer: quitar elemento"),
+    ("Undo Remove Delimiter",
+     "Rückgängig: Trennelement entfernen",
+     "Annuler : retirer le séparateur",
+     "Deshacer: quitar separador"),
+    ("Undo Ungroup All Items",
+     "Rückgängig: Gruppierung aller Elemente aufheben",
+     "Annuler : dissocier tous les éléments",
+     "Deshacer: desagrupar todos los elementos"),
+    ("Undo Delete Group",
+     "Rückgängig: Gruppe löschen",
+     "Annuler : supprimer le groupe",
+     "Deshacer: eliminar grupo"),
+    ("These files are no longer where they went, so their items point to where they were last:",
+     "Diese Dateien sind nicht mehr dort, wohin sie gelegt wurden; ihre Elemente zeigen auf den Ort, an dem sie zuletzt waren:",
+     "Ces fichiers ne sont plus là où ils avaient été mis ; leurs éléments pointent vers l'endroit où ils étaient en dernier :",
+     "Estos archivos ya no están donde se dejaron, así que sus elementos apuntan al lugar donde estaban por última vez:"),
 ]
 
 

@@ -1,0 +1,116 @@
+#include "app/Undo.h"
+#include "app/GroupList.h"
+#include "app/Languages.h"
+#include "groups/GroupWindow.h"
+
+#include <algorithm>
+
+namespace {
+
+clGroupWindow* WindowOf(const clGroup* group) {
+    if (!group) return nullptr;
+    for (clGroupWindow* window : GetGroupList())
+        if (window->GetGroup() == group) return window;
+    return nullptr;
+}
+
+std::string ForMenu(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        out.push_back(c);
+        if (c == '&') out.push_back('&');
+    }
+    return out;
+}
+
+bool UndoGroupStep(clRemovalHistory& history, const clRemovalStep& step, const clUndoFiles& files,
+                   HWND desktopOwner, std::vector<std::string>& missing) {
+    clGroupWindow* window = nullptr;
+    ReadRemovedGroup(
+        step,
+        [&](const std::string& typeName) -> clGroup* {
+            window = CreateGroupWindow(typeName, desktopOwner);
+            return window ? window->GetGroup() : nullptr;
+        },
+        files, missing);
+    if (!window) return false;
+    clGroupList& list = GetGroupList();
+    const size_t at = std::min(static_cast<size_t>(std::max(0, step.listIndex)), list.size());
+    list.insert(list.begin() + at, window);
+    // Older steps that name the deleted group put their items into this one.
+    history.Adopt(window->GetGroup(), step.groupId);
+    window->GetGroup()->MarkModified();
+    window->needsSave = 1;
+    ShowAndStart({window});
+    return true;
+}
+
+bool UndoItemsStep(clRemovalHistory& history, const clRemovalStep& step, const clUndoFiles& files,
+                   HWND desktopOwner, std::vector<std::string>& missing) {
+    clGroupWindow* window = WindowOf(history.GroupOf(step.groupId));
+    if (window) {
+        window->ForgetStack();
+        window->StopRendering();
+        PutBackItems(*window->GetGroup(), step, files, missing);
+        window->needsSave = 1;
+        window->StartRendering();
+        return true;
+    }
+    // Their group went meanwhile and was not brought back: they get a group of their own.
+    window = CreateGroupWindow("group_line", desktopOwner);
+    if (!window) return false;
+    history.Adopt(window->GetGroup(), step.groupId);
+    PutBackItems(*window->GetGroup(), step, files, missing);
+    window->needsSave = 1;
+    GetGroupList().push_back(window);
+    ShowAndStart({window});
+    return true;
+}
+
+} // namespace
+
+clRemovalHistory& ProgramRemovalHistory() {
+    static clRemovalHistory* history = new clRemovalHistory(); // group windows may go after any static
+    return *history;
+}
+
+std::string UndoMenuText(const clRemovalStep& step) {
+    std::string text = Translate(step.what);
+    if (!step.name.empty()) text += " \"" + step.name + "\"";
+    return ForMenu(text);
+}
+
+void AppendUndoEntry(HMENU menu, const clRemovalHistory& history) {
+    const clRemovalStep* newest = history.Newest();
+    if (!newest) return;
+    AppendMenuA(menu, MF_STRING, ID_TRAY_UNDO, UndoMenuText(*newest).c_str());
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+}
+
+bool UndoNewestRemoval(clRemovalHistory& history, const clUndoFiles& files, HWND desktopOwner,
+                       std::vector<std::string>& missing) {
+    if (!history.CanUndo()) return false;
+    const clRemovalStep step = history.TakeNewest();
+    if (step.kind == clRemovalStep::kGroup) return UndoGroupStep(history, step, files, desktopOwner, missing);
+    return UndoItemsStep(history, step, files, desktopOwner, missing);
+}
+
+std::string MissingFilesMessage(const std::vector<std::string>& missing) {
+    if (missing.empty()) return std::string();
+    std::string text = Translate("These files are no longer where they went, so their items point to where "
+                                 "they were last:");
+    text += "\r\n";
+    for (const std::string& name : missing)
+        text += "\r\n" + name;
+    return text;
+}
+
+bool UndoAndTell(clRemovalHistory& history, HWND owner, HWND desktopOwner, const std::string& filesFolder) {
+    clUndoFiles files;
+    files.filesFolder = filesFolder;
+    std::vector<std::string> missing;
+    if (!UndoNewestRemoval(history, files, desktopOwner, missing)) return false;
+    const std::string message = MissingFilesMessage(missing);
+    if (!message.empty()) MessageBoxA(owner, message.c_str(), "Tessaly", MB_OK | MB_ICONWARNING);
+    return true;
+}
