@@ -36,6 +36,9 @@ tessaly_start
 wait_for_tray
 wait_until 10 '[ -n "$(group_windows)" ]' || fail "the default group did not appear"
 sleep 0.5
+# The first start writes the settings; removed here, so what the window writes can be seen.
+[ -f "$WORK/settings.ini" ] || fail "the first start wrote no settings.ini"
+rm -f "$WORK/settings.ini"
 
 note "Settings from the tray shows the settings window with the General page"
 tray_menu_choose "Settings"
@@ -49,7 +52,7 @@ SCALE_Y=$(awk -v h="$SW_H" 'BEGIN { print h / 230 }')
 # The tab control sits at (7, 7); its pages start 4 pixels inside it, below the row of tabs.
 PAGE_X=$(awk -v s="$SCALE_X" 'BEGIN { print 7 * s + 4 }')
 PAGE_Y=$(awk -v s="$SCALE_Y" 'BEGIN { print 7 * s + 26 }')
-[ ! -f "$WORK/settings.ini" ] || fail "settings.ini written before any change"
+[ ! -f "$WORK/settings.ini" ] || fail "settings.ini written by opening the window, before any change"
 
 # The page's regions as pixels of the window, for telling shown pages apart.
 page_pixels() { import -window root -crop "300x200+$((SW_X + 20))+$((SW_Y + 45))" +repage -colorspace gray -format '%[fx:standard_deviation]' info:; }
