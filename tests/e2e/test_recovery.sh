@@ -99,7 +99,8 @@ snapshot=$(ls "$WORK/groups/backups"/groups-*.txt 2>/dev/null | head -1)
 [ -n "$snapshot" ] || fail "no snapshot was taken before the day's first save"
 [ "$(python3 "$E2E_DIR/store.py" "$snapshot" groups | wc -l)" = 2 ] || fail "the snapshot does not hold both groups"
 
-ROW=$(menu_entry_y "$TRAY_LAYOUT" "Restore Groups")
+# The Delete Group above can be undone, so the tray menu starts with its Undo entry.
+ROW=$(menu_entry_y "Undo|-|$TRAY_LAYOUT" "Restore Groups")
 open_tray_menu
 before=$(tessaly_windows | tr '\n' ' ')
 xdotool mousemove $((MENU_X + 30)) $((MENU_Y + ROW)); sleep 0.3; xdotool click 1
