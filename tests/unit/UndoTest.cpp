@@ -215,6 +215,30 @@ TEST_F(Undo, AKeptItemIsNotRecorded) {
     EXPECT_EQ(Captions(group), (std::vector<std::string>{"first", "held.txt", "last"}));
 }
 
+// A stack whose member holds a file that cannot go back stays with that member; the members that went
+// are one step, and come back into the stack at their places.
+TEST_F(Undo, MembersThatLeftAStackThatStayedCanComeBack) {
+    clGroupLine group;
+    auto* stack = new clStackItem();
+    for (const char* name : {"m0", "held", "m2"})
+        stack->AddItem(Moved(name));
+    group.AppendItem(stack);
+    HeldFile lock(files + "\\held");
+    ASSERT_NE(lock.handle, INVALID_HANDLE_VALUE);
+
+    EXPECT_EQ(group.UngroupItemTo(stack, target), 0);
+    lock.Release();
+    ASSERT_EQ(MemberCaptions(stack), std::vector<std::string>{"held"});
+    ASSERT_EQ(history.GetSize(), 1u);
+    EXPECT_EQ(history.Newest()->items.size(), 2u);
+
+    EXPECT_TRUE(UndoInto(group).empty());
+    EXPECT_EQ(group.GetItemCount(), 1);
+    EXPECT_EQ(MemberCaptions(stack), (std::vector<std::string>{"m0", "held", "m2"}));
+    for (const char* name : {"m0", "m2"})
+        EXPECT_TRUE(PathExists(files + "\\" + name) && !PathExists(desktop + "\\" + name)) << name;
+}
+
 TEST_F(Undo, ItemsComeBackAtTheirPlace) {
     struct Case {
         int removed;
