@@ -109,7 +109,13 @@ bool UndoAndTell(clRemovalHistory& history, HWND owner, HWND desktopOwner, const
     clUndoFiles files;
     files.filesFolder = filesFolder;
     std::vector<std::string> missing;
-    if (!UndoNewestRemoval(history, files, desktopOwner, missing)) return false;
+    if (!history.CanUndo()) return false;
+    if (!UndoNewestRemoval(history, files, desktopOwner, missing)) {
+        // The group window could not be made again: saying nothing would look as if it had worked.
+        const std::string failure = Translate("This could not be undone.");
+        MessageBoxA(owner, failure.c_str(), "Tessaly", MB_OK | MB_ICONWARNING);
+        return false;
+    }
     const std::string message = MissingFilesMessage(missing);
     if (!message.empty()) MessageBoxA(owner, message.c_str(), "Tessaly", MB_OK | MB_ICONWARNING);
     return true;

@@ -29,5 +29,6 @@ bool UndoNewestRemoval(clRemovalHistory& history, const clUndoFiles& files, HWND
 std::string MissingFilesMessage(const std::vector<std::string>& missing);
 
 // The tray command: undoes the newest step with the program's files folder, and tells the user once
-// about files that are gone. True when something was undone (the store then needs a save).
+// about files that are gone, or that the step could not be undone. True when something was undone (the
+// store then needs a save).
 bool UndoAndTell(clRemovalHistory& history, HWND owner, HWND desktopOwner, const std::string& filesFolder);

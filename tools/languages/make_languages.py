@@ -394,6 +394,10 @@ TABLE = [
      "Diese Dateien sind nicht mehr dort, wohin sie gelegt wurden; ihre Elemente zeigen auf den Ort, an dem sie zuletzt waren:",
      "Ces fichiers ne sont plus là où ils avaient été mis ; leurs éléments pointent vers l'endroit où ils étaient en dernier :",
      "Estos archivos ya no están donde se dejaron, así que sus elementos apuntan al lugar donde estaban por última vez:"),
+    ("This could not be undone.",
+     "Das konnte nicht rückgängig gemacht werden.",
+     "Cela n'a pas pu être annulé.",
+     "No se pudo deshacer."),
 ]
 
 
