@@ -2,7 +2,8 @@
 # Undo of removals: an item holding a file a drop had taken is dragged out of every group (its file goes
 # to the desktop) and the tray's "Undo ..." puts the item back in its place and the file back into files;
 # a deleted group comes back with Ctrl+Z in another group's window, at its place, with its items and their
-# files. The tray shows the Undo entry only while there is something to undo.
+# files. The tray shows the Undo entry only while there is something to undo, and an undo whose file left
+# the desktop meanwhile says so and points the item where the file went.
 . "$(dirname "$0")/lib.sh"
 
 U=$(id -un)
@@ -133,6 +134,22 @@ find_group 2
 away
 screenshot undo_group_back >/dev/null
 
-note "both are kept across a restart"
+note "a file that left the desktop meanwhile is named, and its item points where the file went"
+find_group 1
+drag "$(item_x 1 3)" "$CY" "$(item_x 1 3)" $((CY + 250))
+wait_until 5 'on_desktop note.txt' || fail "note.txt did not go to the desktop again"
+rm -f "$DESKTOP/${MARK}note.txt"
+find_group 1
+xdotool mousemove $((GX + 4)) $((GY + 4)); sleep 0.2; xdotool click 1; sleep 0.5
+xdotool key ctrl+z
+told() { (cd "$OUT" && wine ./wintool.exe msgbox </dev/null 2>/dev/null) | grep -qF "${MARK}note.txt"; }
+wait_until 10 told || fail "no message naming the missing file: $(cd "$OUT" && wine ./wintool.exe msgbox </dev/null 2>/dev/null)"
+screenshot undo_file_gone >/dev/null
+answer_dialog "^Tessaly$" Return
+GONE="Top|Windows=C:\\windows,note.txt=$WIN_DESKTOP\\${MARK}note.txt,Notepad=C:\\windows\\notepad.exe"
+expect_store "$GONE;$BOTTOM;" "the item of the missing file"
+away
+
+note "everything is kept across a restart"
 tessaly_stop
-expect_store "$TOP;$BOTTOM;" "the store after Exit"
+expect_store "$GONE;$BOTTOM;" "the store after Exit"
