@@ -192,7 +192,8 @@ bool RemoveDeletedGroups(bool* keptSome) {
         }
         if (history) history->BatchIsWholeGroup(before, listIndex);
         list.erase(at);
-        delete window;
+        // A handler of the window may still run under this tick (a dialog's message loop).
+        CWnd::Dispose(window);
         removed = true;
     }
     running = false;

@@ -15,6 +15,7 @@
 #include "framework/Wnd.h"
 #include "groups/Group.h"
 #include "groups/GroupWindow.h"
+#include "groups/RemovalHistory.h"
 #include "items/ShellServices.h"
 #include "styles/StyleLibrary.h"
 #include "styles/StyleGallery.h"
@@ -444,6 +445,7 @@ void CQuorvinDlg::AskAndRestore(size_t choice) {
         MessageBoxA(m_hWnd, failure.c_str(), "Tessaly", MB_OK | MB_ICONWARNING);
         return;
     }
+    if (clRemovalHistory* history = GetRemovalHistory()) history->Clear();
     // Files the groups of now held that the snapshot does not know stay reachable.
     RecoverStrayFiles(m_settings->GetFilesFolder(), clSettings::GetDesktopFolder(), *m_journal, m_desktopOwner);
     SaveAll();

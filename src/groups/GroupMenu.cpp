@@ -154,7 +154,8 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
         window.StopRendering();
         CItemPropertiesDialog dialog(hit);
         const INT_PTR result = dialog.DoModal(hwnd);
-        // An Exit from the tray meanwhile deletes the group window, and the dialog with it.
+        // An Exit from the tray meanwhile destroys the group window, and the dialog with it; the object
+        // stays until this handler has returned, but it is done with.
         if (!IsWindow(hwnd)) break;
         if (result == IDOK) window.needsSave = 1;
         window.StartRendering();
@@ -163,12 +164,13 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
     case ID_GROUP_GROUP_PROPERTIES: {
         CGroupPropertiesDialog dialog(group);
         dialog.DoModal(hwnd);
-        // An Exit from the tray meanwhile deletes the group window; then there is nothing left to mark.
+        // An Exit from the tray meanwhile destroys the group window; then there is nothing left to mark.
         if (IsWindow(hwnd)) window.needsSave = 1;
         break;
     }
     case ID_GROUP_REMOVE_ITEM:
-        if (!Confirm(hwnd, "Do you really want to remove an item?")) break;
+        // The question runs a message loop, in which an Exit may have ended the window.
+        if (!Confirm(hwnd, "Do you really want to remove an item?") || !IsWindow(hwnd)) break;
         window.ForgetStack();
         window.StopRendering();
         group->UngroupItem(hit);
@@ -176,7 +178,7 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
         window.StartRendering();
         break;
     case ID_GROUP_UNGROUP_ALL:
-        if (!Confirm(hwnd, "Do you really want to ungroup all items?")) break;
+        if (!Confirm(hwnd, "Do you really want to ungroup all items?") || !IsWindow(hwnd)) break;
         window.ForgetStack();
         window.StopRendering();
         group->UngroupAllItems();
@@ -185,7 +187,7 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
         window.StartRendering();
         break;
     case ID_GROUP_DELETE:
-        if (Confirm(hwnd, "Do you really want to delete a group?")) window.deleteRequested = 1;
+        if (Confirm(hwnd, "Do you really want to delete a group?") && IsWindow(hwnd)) window.deleteRequested = 1;
         break;
     case ID_GROUP_ALIGN_HORIZONTAL:
     case ID_GROUP_ALIGN_VERTICAL:

@@ -71,6 +71,8 @@ public:
     const clRemovalStep* Newest() const { return m_steps.empty() ? nullptr : &m_steps.back(); }
     // Takes the newest step off the history (an empty kItems step when there is none).
     clRemovalStep TakeNewest();
+    // Forgets every step: after a restore of all groups they would put items into groups of another time.
+    void Clear() { m_steps.clear(); }
 
     // Ctrl+Z in a group window asks the program to undo; the program decides how and when.
     void SetUndoRequest(std::function<void()> request) { m_undoRequest = std::move(request); }
