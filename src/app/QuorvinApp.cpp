@@ -2,7 +2,7 @@
 #include "app/InstanceRequest.h"
 #include "app/QuorvinDlg.h"
 #include "app/ReturnFiles.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 #include <commctrl.h>
 #include <ole2.h>

@@ -6,7 +6,7 @@
 #include "app/Recovery.h"
 #include "app/SnapshotRestore.h"
 #include "app/ReturnFiles.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "app/Undo.h"
 #include "core/Snapshots.h"
 #include "dialogs/AboutDialog.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include "app/GroupList.h"
 #include "app/InstanceRequest.h"
-#include "app/Languages.h"
+#include "core/Languages.h"
 #include "core/MoveJournal.h"
 #include "core/Snapshots.h"
 #include "framework/Dialog.h"

@@ -1,6 +1,6 @@
 #include "app/Recovery.h"
 #include "app/GroupList.h"
-#include "app/Languages.h"
+#include "core/Languages.h"
 #include "groups/Group.h"
 #include "groups/GroupFiles.h"
 #include "groups/GroupWindow.h"

@@ -1,6 +1,6 @@
 #include "app/ReturnFiles.h"
 #include "app/GroupList.h"
-#include "app/StoreFile.h"
+#include "core/StoreFile.h"
 #include "groups/Group.h"
 #include "groups/GroupFiles.h"
 #include "groups/GroupStore.h"

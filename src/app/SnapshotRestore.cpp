@@ -1,6 +1,6 @@
 #include "app/SnapshotRestore.h"
 #include "app/GroupList.h"
-#include "app/StoreFile.h"
+#include "core/StoreFile.h"
 #include "core/Snapshots.h"
 #include "groups/Group.h"
 #include "groups/GroupFiles.h"

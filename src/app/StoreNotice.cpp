@@ -1,5 +1,5 @@
 #include "app/StoreNotice.h"
-#include "app/Languages.h"
+#include "core/Languages.h"
 
 std::string StoreNoticeText(const clStoreLoad& load, const std::string& storePath) {
     switch (load.kind) {

@@ -1,6 +1,6 @@
 #include "app/Undo.h"
 #include "app/GroupList.h"
-#include "app/Languages.h"
+#include "core/Languages.h"
 #include "groups/GroupWindow.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "dialogs/AboutDialog.h"
-#include "app/Languages.h"
-#include "app/Settings.h"
+#include "core/Languages.h"
+#include "core/Settings.h"
 #include "dialogs/DialogLook.h"
 #include "resources/SettingsResources.h"
 

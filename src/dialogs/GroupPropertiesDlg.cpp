@@ -1,6 +1,6 @@
 #include "dialogs/GroupPropertiesDlg.h"
-#include "app/Languages.h"
-#include "app/Settings.h"
+#include "core/Languages.h"
+#include "core/Settings.h"
 #include "dialogs/SelectGroupStyleDlg.h"
 #include "groups/Group.h"
 #include "resources/StyleResources.h"

@@ -1,6 +1,6 @@
 #include "dialogs/ItemPropertiesDlg.h"
 #include "dialogs/DialogLook.h"
-#include "app/Languages.h"
+#include "core/Languages.h"
 #include "dialogs/SelectIconDlg.h"
 #include "items/LinkItem.h"
 #include "items/StackItem.h"

@@ -1,6 +1,6 @@
 #include "dialogs/SelectGroupStyleDlg.h"
-#include "app/Languages.h"
-#include "app/Settings.h"
+#include "core/Languages.h"
+#include "core/Settings.h"
 #include "resources/StyleResources.h"
 #include "styles/StyleGallery.h"
 #include "styles/StyleLibrary.h"

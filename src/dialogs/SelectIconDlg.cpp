@@ -1,7 +1,7 @@
 #include "dialogs/SelectIconDlg.h"
 #include "dialogs/DialogLook.h"
-#include "framework/WideText.h"
-#include "app/Languages.h"
+#include "core/WideText.h"
+#include "core/Languages.h"
 #include "items/Bitmap.h"
 #include "resources/ItemResources.h"
 

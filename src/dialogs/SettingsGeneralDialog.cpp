@@ -1,6 +1,6 @@
 #include "dialogs/SettingsGeneralDialog.h"
 #include "app/GroupList.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "dialogs/DialogLook.h"
 #include "groups/Group.h"
 #include "groups/GroupWindow.h"

@@ -2,7 +2,7 @@
 // size and interface language. Every control writes straight into the settings object; when the
 // settings reach the disk is the settings window's business.
 #pragma once
-#include "app/Languages.h"
+#include "core/Languages.h"
 #include "framework/Dialog.h"
 
 #include <windows.h>

@@ -2,8 +2,8 @@
 // colours and the global style of each group layout with a live preview. Every change goes into the
 // settings object at once and is announced to the owner, which repaints the groups.
 #pragma once
-#include "app/Languages.h"
-#include "app/Settings.h"
+#include "core/Languages.h"
+#include "core/Settings.h"
 #include "dialogs/ColorSelectCtrl.h"
 #include "framework/Dialog.h"
 #include "styles/StyleViewCtrl.h"

@@ -1,12 +1,12 @@
 #include "groups/Group.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "groups/GroupFiles.h"
 #include "groups/GroupPaint.h"
 #include "groups/ItemRecords.h"
 #include "groups/RemovalHistory.h"
 #include "items/PlainItems.h"
-#include "items/RenderSignal.h"
+#include "core/RenderSignal.h"
 #include "styles/StyleRenderer.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "groups/GroupDropTarget.h"
-#include "framework/WideText.h"
-#include "app/Settings.h"
+#include "core/WideText.h"
+#include "core/Settings.h"
 #include "groups/Group.h"
 #include "groups/GroupFiles.h"
 #include "groups/GroupWindow.h"

@@ -1,6 +1,6 @@
 #include "groups/GroupMenu.h"
 #include "app/GroupList.h"
-#include "app/Languages.h"
+#include "core/Languages.h"
 #include "dialogs/GroupPropertiesDlg.h"
 #include "dialogs/ItemPropertiesDlg.h"
 #include "groups/GroupWindow.h"

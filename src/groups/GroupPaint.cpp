@@ -1,5 +1,5 @@
 #include "groups/GroupPaint.h"
-#include "framework/WideText.h"
+#include "core/WideText.h"
 
 #include "items/Item.h"
 

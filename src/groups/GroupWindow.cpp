@@ -1,7 +1,7 @@
 #include "groups/GroupWindow.h"
 #include "app/GroupList.h"
 #include "app/QuorvinDlg.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "groups/GroupHint.h"
 #include "groups/GroupMenu.h"
 #include "groups/ItemDrag.h"
@@ -9,7 +9,7 @@
 #include "items/Drawing.h"
 #include "items/LinkItem.h"
 #include "items/PlainItems.h"
-#include "items/RenderSignal.h"
+#include "core/RenderSignal.h"
 #include "items/StackItem.h"
 
 #include <mmsystem.h>

@@ -1,6 +1,6 @@
 #include "groups/ItemDrag.h"
 #include "app/GroupList.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "groups/GroupWindow.h"
 #include "items/LinkItem.h"
 #include "items/PlainItems.h"

@@ -1,6 +1,6 @@
 #include "items/HintWindow.h"
-#include "framework/WideText.h"
-#include "app/Settings.h"
+#include "core/WideText.h"
+#include "core/Settings.h"
 #include "items/Drawing.h"
 
 #include <algorithm>

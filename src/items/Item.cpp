@@ -1,5 +1,5 @@
 #include "items/Item.h"
-#include "items/RenderSignal.h"
+#include "core/RenderSignal.h"
 
 #include <cmath>
 #include <system_error>

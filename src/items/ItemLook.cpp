@@ -1,5 +1,5 @@
 #include "items/ItemLook.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "items/Drawing.h"
 #include "items/Item.h"
 

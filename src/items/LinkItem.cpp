@@ -1,8 +1,8 @@
 #include "items/LinkItem.h"
-#include "framework/WideText.h"
-#include "app/Settings.h"
+#include "core/WideText.h"
+#include "core/Settings.h"
 #include "items/ItemLook.h"
-#include "items/RenderSignal.h"
+#include "core/RenderSignal.h"
 #include "items/ShellServices.h"
 
 #include <mmsystem.h>

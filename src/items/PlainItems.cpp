@@ -1,5 +1,5 @@
 #include "items/PlainItems.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "groups/Group.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "items/StackPopup.h"
-#include "app/Languages.h"
-#include "app/Settings.h"
+#include "core/Languages.h"
+#include "core/Settings.h"
 #include "dialogs/ItemPropertiesDlg.h"
 #include "groups/Group.h"
 #include "items/Drawing.h"

@@ -1,6 +1,6 @@
 #include "styles/GroupStyle.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 #include <gdiplus.h>
 #include <cmath>

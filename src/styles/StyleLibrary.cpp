@@ -1,6 +1,6 @@
 #include "styles/StyleLibrary.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "styles/StyleRenderer.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "styles/StyleRenderer.h"
-#include "framework/WideText.h"
+#include "core/WideText.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "items/Drawing.h"
 
 #include <gdiplus.h>

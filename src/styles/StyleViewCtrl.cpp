@@ -1,5 +1,5 @@
 #include "styles/StyleViewCtrl.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "items/Drawing.h"
 #include "resources/StyleResources.h"
 #include "styles/StyleGallery.h"

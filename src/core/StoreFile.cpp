@@ -1,4 +1,4 @@
-#include "app/StoreFile.h"
+#include "core/StoreFile.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "items/RenderSignal.h"
+#include "core/RenderSignal.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "framework/WideText.h"
+#include "core/WideText.h"
 
 #include <windows.h>
 
