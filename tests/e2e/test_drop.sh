@@ -29,15 +29,7 @@ trap cleanup EXIT
 
 # Items of the store, one per line: type|path|source_path|caption|target (idl, special or path)
 store_items() {
-  python3 - "$STORE" <<'PY' 2>/dev/null || true
-import sys, xml.etree.ElementTree as ET
-root = ET.fromstring(b"<s>" + open(sys.argv[1], "rb").read() + b"</s>")
-for group in root.findall("group"):
-    for it in group.find("data").find("items").findall("item"):
-        target = "idl" if it.find("idl") is not None else "special" if it.find("special_folder") is not None else "path"
-        print("|".join([it.get("type") or "", it.findtext("path") or "", it.findtext("source_path") or "",
-                        it.findtext("caption") or "", target]))
-PY
+  python3 "$E2E_DIR/store.py" "$STORE" items 2>/dev/null || true
 }
 item_count() { store_items | grep -c . || true; }
 
@@ -175,14 +167,7 @@ first_group   # the stack is the only item, in the middle
 drag_objects $((GX + GW / 2)) $((GY + GH / 2)) drag "$WIN_DESKTOP\\${MARK}seven.lnk" "$WIN_DESKTOP\\${MARK}eight.lnk"
 case "$DROP_RESULT" in "dropped "[1-9]*) ;; *) fail "the drop onto the stack was refused: $DROP_RESULT" ;; esac
 stack_members() {
-  python3 - "$STORE" <<'PY' 2>/dev/null || true
-import sys, xml.etree.ElementTree as ET
-root = ET.fromstring(b"<s>" + open(sys.argv[1], "rb").read() + b"</s>")
-for it in root.iter("item"):
-    if it.get("type") == "stack" and it.find("items") is not None:
-        for m in it.find("items").findall("item"):
-            print(m.findtext("path") + "|" + (m.findtext("source_path") or ""))
-PY
+  python3 "$E2E_DIR/store.py" "$STORE" stack-paths 2>/dev/null || true
 }
 wait_until 3 '[ "$(stack_members | wc -l)" = 2 ]' || fail "the stack holds $(stack_members | wc -l) members"
 [ "$(item_count)" = 1 ] || fail "the drop added items to the group: $(store_items)"

@@ -66,13 +66,7 @@ PY
 }
 # The link items of the group at the top of the store, one path per line.
 group_paths() {
-  python3 - "$STORE" <<'PY' 2>/dev/null || true
-import sys, xml.etree.ElementTree as ET
-root = ET.fromstring(b"<s>" + open(sys.argv[1], "rb").read() + b"</s>")
-g = root.find("group")
-for it in g.find("data").find("items").findall("item"):
-    print(it.findtext("path") or "")
-PY
+  python3 "$E2E_DIR/store.py" "$STORE" paths 2>/dev/null || true
 }
 # The drop-target group's window: the one nearest to where the store keeps the first group.
 find_group() {

@@ -49,12 +49,7 @@ open_properties() {
   sleep 0.8
 }
 style_record() {
-  python3 - "$STORE" <<'PY' 2>/dev/null || true
-import sys, xml.etree.ElementTree as ET
-root = ET.fromstring(b"<s>" + open(sys.argv[1], "rb").read() + b"</s>")
-s = root.find("group").find("data").find("style")
-print(s.get("mode"), s.get("name"))
-PY
+  python3 "$E2E_DIR/store.py" "$STORE" style 2>/dev/null || true
 }
 read -r _ GX GY GW GH < <(group_windows | head -1)
 open_properties

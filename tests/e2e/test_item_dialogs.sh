@@ -6,22 +6,11 @@
 . "$(dirname "$0")/lib.sh"
 
 captions() {
-  python3 - "$STORE" <<'PY' 2>/dev/null || true
-import sys, xml.etree.ElementTree as ET
-root = ET.fromstring(b"<s>" + open(sys.argv[1], "rb").read() + b"</s>")
-for it in root.find("group").find("data").find("items").findall("item"):
-    print(it.findtext("caption"))
-PY
+  python3 "$E2E_DIR/store.py" "$STORE" captions 2>/dev/null || true
 }
 # The stack's show mode and its members' captions.
 stack_record() {
-  python3 - "$STORE" <<'PY' 2>/dev/null || true
-import sys, xml.etree.ElementTree as ET
-root = ET.fromstring(b"<s>" + open(sys.argv[1], "rb").read() + b"</s>")
-for it in root.iter("item"):
-    if it.get("type") == "stack":
-        print(it.findtext("layout"), ",".join(m.findtext("caption") for m in it.find("items").findall("item")))
-PY
+  python3 "$E2E_DIR/store.py" "$STORE" stacks 2>/dev/null || true
 }
 # The newest visible window with that title, and its geometry in DX DY DW DH.
 find_dialog() { # title

@@ -28,22 +28,7 @@ group() { # x y items...
 }
 # One line per group, top group first: its item captions, a stack as caption[members].
 captions() {
-  python3 - "$STORE" <<'PY' 2>/dev/null || true
-import sys, xml.etree.ElementTree as ET
-root = ET.fromstring(b"<s>" + open(sys.argv[1], "rb").read() + b"</s>")
-rows = []
-for g in root.findall("group"):
-    data = g.find("data")
-    names = []
-    for it in data.find("items").findall("item"):
-        name = it.findtext("caption") or ""
-        if it.get("type") == "stack":
-            name += "[" + ",".join(m.findtext("caption") for m in it.find("items").findall("item")) + "]"
-        names.append(name)
-    rows.append((int(data.find("pos").get("y")), ",".join(names)))
-for _, names in sorted(rows):
-    print(names)
-PY
+  python3 "$E2E_DIR/store.py" "$STORE" rows 2>/dev/null || true
 }
 top_row() { captions | sed -n 1p; }
 bottom_row() { captions | sed -n 2p; }

@@ -41,18 +41,7 @@ group() { # x y items...
 }
 # One line per group, ordered by the stored y: "x y|type:caption,type:caption,..."
 store_rows() {
-  python3 - "$STORE" <<'PY' 2>/dev/null || true
-import sys, xml.etree.ElementTree as ET
-root = ET.fromstring(b"<s>" + open(sys.argv[1], "rb").read() + b"</s>")
-rows = []
-for g in root.findall("group"):
-    data = g.find("data")
-    pos = data.find("pos")
-    items = [(it.get("type") or "") + ":" + (it.findtext("caption") or "") for it in data.find("items").findall("item")]
-    rows.append((int(pos.get("y")), pos.get("x") + " " + pos.get("y") + "|" + ",".join(items)))
-for _, row in sorted(rows):
-    print(row)
-PY
+  python3 "$E2E_DIR/store.py" "$STORE" layout 2>/dev/null || true
 }
 row_items() { store_rows | sed -n "${1}p" | cut -d'|' -f2; }
 expect_items() { # row items what

@@ -15,15 +15,7 @@ trap cleanup EXIT
 
 # Items of the group named "Recovered": "path|source_path" per line.
 recovered_items() {
-  python3 - "$STORE" <<'PY' 2>/dev/null || true
-import sys, xml.etree.ElementTree as ET
-root = ET.fromstring(b"<s>" + open(sys.argv[1], "rb").read() + b"</s>")
-for g in root.findall("group"):
-    d = g.find("data")
-    if d.find("name").get("name") == "Recovered":
-        for it in d.find("items").findall("item"):
-            print("%s|%s" % (it.findtext("path"), it.findtext("source_path") or ""))
-PY
+  python3 "$E2E_DIR/store.py" "$STORE" recovered 2>/dev/null || true
 }
 # True when an item anywhere in the store points at the file of that name in files.
 store_points_at() { grep -qiF "<path>$WIN_FILES\\$1</path>" "$STORE"; }

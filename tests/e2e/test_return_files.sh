@@ -16,13 +16,7 @@ trap cleanup EXIT
 
 # The link items of the store, stack members included, one per line: caption|path|source_path
 store_links() {
-  python3 - "$STORE" <<'PY' 2>/dev/null || true
-import sys, xml.etree.ElementTree as ET
-root = ET.fromstring(b"<s>" + open(sys.argv[1], "rb").read() + b"</s>")
-for it in root.iter("item"):
-    if it.get("type") == "link":
-        print("|".join([it.findtext("caption") or "", it.findtext("path") or "", it.findtext("source_path") or ""]))
-PY
+  python3 "$E2E_DIR/store.py" "$STORE" links 2>/dev/null || true
 }
 link_of() { store_links | grep "^$1|" | cut -d'|' -f2-; }
 moved_link() { # path source caption

@@ -8,14 +8,7 @@ cleanup() { pkill -f 'notepad\.exe' 2>/dev/null || true; stop_xvfb 2>/dev/null |
 trap cleanup EXIT
 
 members() {
-  python3 - "$STORE" <<'PY' 2>/dev/null || true
-import sys, xml.etree.ElementTree as ET
-root = ET.fromstring(b"<s>" + open(sys.argv[1], "rb").read() + b"</s>")
-for it in root.iter("item"):
-    if it.get("type") == "stack" and it.find("items") is not None:
-        for m in it.find("items").findall("item"):
-            print(m.findtext("caption"))
-PY
+  python3 "$E2E_DIR/store.py" "$STORE" stack 2>/dev/null || true
 }
 # The brightest level (0-255) in a screen region: hints and members show on the black root.
 region_max() { # x y w h

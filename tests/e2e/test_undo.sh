@@ -34,14 +34,7 @@ group() { # x y items...
 # One line per group in store order: "name|caption=path,caption=path,...", in small letters (Windows
 # paths do not care).
 store_rows() {
-  python3 - "$STORE" <<'PY' 2>/dev/null || true
-import sys, xml.etree.ElementTree as ET
-root = ET.fromstring(b"<s>" + open(sys.argv[1], "rb").read() + b"</s>")
-for g in root.findall("group"):
-    data = g.find("data")
-    items = [(it.findtext("caption") or "") + "=" + (it.findtext("path") or "") for it in data.find("items").findall("item")]
-    print((data.find("name").get("name") + "|" + ",".join(items)).lower())
-PY
+  python3 "$E2E_DIR/store.py" "$STORE" named 2>/dev/null || true
 }
 expect_store() { # rows (joined by ;) what
   WANT_ROWS=${1,,}
