@@ -1,5 +1,6 @@
 #include "app/QuorvinDlg.h"
 #include "app/StoreNotice.h"
+#include "app/AppEnvironment.h"
 #include "app/GroupList.h"
 #include "app/InstanceRequest.h"
 #include "app/QuorvinApp.h"
@@ -18,7 +19,7 @@
 #include "groups/RemovalHistory.h"
 #include "items/ShellServices.h"
 #include "styles/StyleLibrary.h"
-#include "styles/StyleGallery.h"
+#include "dialogs/StyleGallery.h"
 #include "resources/resource.h"
 #include "resources/SettingsResources.h"
 
@@ -187,6 +188,8 @@ CQuorvinDlg::CQuorvinDlg() : CQuorvinBaseDlg(IDD_QUORVIN_DIALOG) {
     m_journal->Compact(1000);
     SetMoveJournal(m_journal.get());
     SetRemovalHistory(&ProgramRemovalHistory());
+    static clAppGroupEnvironment environment;
+    SetGroupEnvironment(&environment);
     GetGroupList();
     ConnectStyleSwitching();
     if (firstStart) {
@@ -246,7 +249,6 @@ BOOL CQuorvinDlg::OnInitDialog() {
     SetTimer(m_hWnd, TIMER_HOUSEKEEPING, 200, nullptr);
     LoadHookLibrary();
     clStyleGallery::Instance().Start();
-    m_langNotify.owner = this;
     clLanguageManager::instance().AddListener(&m_langNotify);
     return TRUE;
 }

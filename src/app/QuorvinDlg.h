@@ -55,14 +55,6 @@ public:
     void SelectTab(int index);
     void ApplyLanguage();
 
-    class clLangChangeNotify : public clILanguageChangeNotify {
-    public:
-        void OnLanguageChanged() override {
-            if (owner) owner->ApplyLanguage();
-        }
-        CQuorvinDlg* owner = nullptr;
-    };
-
 protected:
     INT_PTR HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     BOOL OnInitDialog() override;
@@ -113,7 +105,7 @@ private:
     std::vector<HWND> m_pages;
     std::unique_ptr<CSettingsGeneralDialog> m_generalPage;
     std::unique_ptr<CDialog> m_groupsPage;
-    clLangChangeNotify m_langNotify;
+    clLanguageListener m_langNotify{[this] { ApplyLanguage(); }};
 };
 
 // While on, group windows stay topmost instead of at the bottom (the desktop is being shown).

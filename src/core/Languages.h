@@ -1,5 +1,6 @@
 // Interface texts are written in English and translated at display time from languages\*.txt.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,18 @@ public:
 private:
     friend class clLanguageManager;
     clLanguageManager* m_manager = nullptr;
+};
+
+// What a window holds to hear of a new language: it calls the window back until either goes.
+class clLanguageListener : public clILanguageChangeNotify {
+public:
+    explicit clLanguageListener(std::function<void()> onChanged) : m_onChanged(std::move(onChanged)) {}
+    void OnLanguageChanged() override {
+        if (m_onChanged) m_onChanged();
+    }
+
+private:
+    std::function<void()> m_onChanged;
 };
 
 class clLanguageManager {

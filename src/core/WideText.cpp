@@ -12,6 +12,15 @@ std::wstring ToWide(const std::string& text) {
     return wide.substr(0, wide.find(L'\0'));
 }
 
+bool ToWideInto(const std::string& text, wchar_t* out, int capacity) {
+    if (!out || capacity <= 0) return false;
+    out[0] = 0;
+    if (static_cast<int>(text.size()) >= capacity) return false;
+    if (MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, out, capacity) > 0) return true;
+    out[0] = 0;
+    return false;
+}
+
 std::string ToAnsi(const wchar_t* text) {
     if (!text) return std::string();
     const int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);

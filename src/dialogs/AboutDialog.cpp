@@ -1,6 +1,7 @@
 #include "dialogs/AboutDialog.h"
 #include "core/Languages.h"
 #include "core/Settings.h"
+#include "core/WideText.h"
 #include "dialogs/DialogLook.h"
 #include "resources/SettingsResources.h"
 
@@ -64,9 +65,9 @@ BOOL CAboutDialog::OnInitDialog() {
     delete m_logo;
     m_logo = nullptr;
     const std::string path = clSettings::GetProgramFolder() + "\\logo_tb.png";
-    wchar_t wide[MAX_PATH] = {};
-    if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH) > 0) {
-        Gdiplus::Image* image = Gdiplus::Image::FromFile(wide);
+    const std::wstring wide = ToWide(path);
+    if (!wide.empty()) {
+        Gdiplus::Image* image = Gdiplus::Image::FromFile(wide.c_str());
         // GDI+ hands back an object even for a file it could not read; only a sound one is kept.
         if (image && image->GetLastStatus() == Gdiplus::Ok && image->GetWidth() > 0)
             m_logo = image;

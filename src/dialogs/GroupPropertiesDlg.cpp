@@ -4,7 +4,7 @@
 #include "dialogs/SelectGroupStyleDlg.h"
 #include "groups/Group.h"
 #include "resources/StyleResources.h"
-#include "styles/StyleGallery.h"
+#include "dialogs/StyleGallery.h"
 #include "styles/StyleLibrary.h"
 
 #include <commctrl.h>

@@ -3,7 +3,7 @@
 // group at once; the name only with Ok.
 #pragma once
 #include "framework/Dialog.h"
-#include "styles/StyleViewCtrl.h"
+#include "dialogs/StyleViewCtrl.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 #include "core/Languages.h"
 #include "core/Settings.h"
 #include "resources/StyleResources.h"
-#include "styles/StyleGallery.h"
+#include "dialogs/StyleGallery.h"
 #include "styles/StyleLibrary.h"
 
 #include <algorithm>

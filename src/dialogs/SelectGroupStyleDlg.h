@@ -2,7 +2,7 @@
 // a click makes the style the active one of the kind at once; for one group it only records the choice.
 #pragma once
 #include "framework/Dialog.h"
-#include "styles/StyleViewCtrl.h"
+#include "dialogs/StyleViewCtrl.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "dialogs/SettingsGeneralDialog.h"
-#include "app/GroupList.h"
 #include "core/Settings.h"
 #include "dialogs/DialogLook.h"
 #include "groups/Group.h"
+#include "groups/GroupEnvironment.h"
 #include "groups/GroupWindow.h"
 #include "resources/SettingsResources.h"
 
@@ -99,11 +99,11 @@ RECT TabPageRect(const RECT& firstTab, const RECT& client) {
 }
 
 void RelayoutAllGroups() {
-    for (clGroupWindow* window : GetGroupList()) {
+    for (clGroupWindow* window : GroupEnvironment().GroupWindows()) {
         clPaintLockHold hold(&window->GetPaintLock());
         window->GetGroup()->Relayout();
     }
-    for (clGroupWindow* window : GetGroupList())
+    for (clGroupWindow* window : GroupEnvironment().GroupWindows())
         window->GetGroup()->MarkModified();
 }
 
@@ -139,7 +139,6 @@ BOOL CSettingsGeneralDialog::OnInitDialog() {
     FillLanguageList();
     ApplyLanguage();
 
-    m_langNotify.owner = this;
     clLanguageManager::instance().AddListener(&m_langNotify);
     return TRUE;
 }

@@ -34,14 +34,6 @@ public:
 
     void ApplyLanguage();
 
-    class clLangChangeNotify : public clILanguageChangeNotify {
-    public:
-        void OnLanguageChanged() override {
-            if (owner) owner->ApplyLanguage();
-        }
-        CSettingsGeneralDialog* owner = nullptr;
-    };
-
 protected:
     INT_PTR HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     BOOL OnInitDialog() override;
@@ -60,7 +52,7 @@ private:
     clSettings* m_settings;
     // The language manager keeps its listeners for the whole process and cannot forget one, so the
     // notifier outlives the page: the page only detaches it when it goes.
-    clLangChangeNotify m_langNotify;
+    clLanguageListener m_langNotify{[this] { ApplyLanguage(); }};
 };
 
 // Lays out every group again for the current icon size and lets it repaint.

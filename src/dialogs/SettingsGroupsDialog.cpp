@@ -2,7 +2,7 @@
 #include "dialogs/DialogLook.h"
 #include "dialogs/SelectGroupStyleDlg.h"
 #include "resources/SettingsResources.h"
-#include "styles/StyleGallery.h"
+#include "dialogs/StyleGallery.h"
 
 #include <algorithm>
 
@@ -136,7 +136,6 @@ BOOL CSettingsGroupsDialog::OnInitDialog() {
     EnableTabPageTexture(m_hWnd);
     ApplyLanguage();
 
-    m_langNotify.owner = this;
     clLanguageManager::instance().AddListener(&m_langNotify);
     return TRUE;
 }

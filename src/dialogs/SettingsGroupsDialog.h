@@ -6,7 +6,7 @@
 #include "core/Settings.h"
 #include "dialogs/ColorSelectCtrl.h"
 #include "framework/Dialog.h"
-#include "styles/StyleViewCtrl.h"
+#include "dialogs/StyleViewCtrl.h"
 
 #include <windows.h>
 #include <cstdint>
@@ -50,14 +50,6 @@ public:
     CGroupStyleViewCtrl& StylePreview() { return m_stylePreview; }
     const std::vector<clColorEntry>& ColorTable() const { return m_colors; }
 
-    class clLangChangeNotify : public clILanguageChangeNotify {
-    public:
-        void OnLanguageChanged() override {
-            if (owner) owner->ApplyLanguage();
-        }
-        CSettingsGroupsDialog* owner = nullptr;
-    };
-
 protected:
     INT_PTR HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     BOOL OnInitDialog() override;
@@ -84,5 +76,5 @@ private:
     CColorSelectCtrl m_colorSelect;
     CGroupStyleViewCtrl m_stylePreview;
     // Registered with the language manager from initialisation until the page goes.
-    clLangChangeNotify m_langNotify;
+    clLanguageListener m_langNotify{[this] { ApplyLanguage(); }};
 };

@@ -40,12 +40,6 @@ clFileMoves FilesThatWent(const clItemRecord& before, const clItem* item) {
 
 } // namespace
 
-clUngroupTarget DefaultUngroupTarget() {
-    clUngroupTarget target;
-    target.desktopFolder = clSettings::GetDesktopFolder();
-    target.filesFolder = clSettings::Instance().GetFilesFolder();
-    return target;
-}
 
 std::vector<clItem*> SortedByWidth(const std::vector<clItem*>& items) {
     std::vector<clItem*> sorted = items;
@@ -600,4 +594,16 @@ void clGroup::OnResize(const RECT& rect) {
     const RECT size = GetSize();
     m_picture.Resize(size.right - size.left, size.bottom - size.top);
     Relayout();
+}
+
+bool clGroup::ReleaseMember(clItem* member, const clUngroupTarget& target) {
+    return UngroupItemTo(member, target) != 0;
+}
+
+HWND clGroup::GetOwnerWindow() const {
+    return m_window ? m_window->GetHandle() : nullptr;
+}
+
+clGroup* OwnerGroup(const clItem* item) {
+    return item ? dynamic_cast<clGroup*>(item->GetOwner()) : nullptr;
 }

@@ -4,6 +4,7 @@
 #include "groups/GroupHost.h"
 #include "items/Bitmap.h"
 #include "items/Item.h"
+#include "items/ItemOwner.h"
 #include "styles/GroupStyle.h"
 
 #include <windows.h>
@@ -18,20 +19,11 @@
 class TiXmlElement;
 struct clItemRecord;
 
-// Where ungrouped files go back to, and how the shell's move behaves.
-struct clUngroupTarget {
-    std::string desktopFolder; // without trailing backslash
-    std::string filesFolder;   // the program's files folder, which itself is never moved
-    // Extra FOF_ flags for the shell's move; 0 keeps its normal progress, confirmation and error UI.
-    unsigned shellFlags = 0;
-};
-// The user's desktop folder and the work folder's files folder.
-clUngroupTarget DefaultUngroupTarget();
 
 // Hint placement and orientation constants of the layouts.
 enum : int { kHintAboveItem = 0, kHintBelowWindow = 1, kHintAboveGroup = 2, kHintBesideGroup = 3 };
 
-class clGroup {
+class clGroup : public clIItemOwner {
 public:
     clGroup();
     virtual ~clGroup();
@@ -52,7 +44,7 @@ public:
     virtual int GetIconSizeMode() const;
     virtual void SetOwnIconSize(int size);
     // The effective icon size S.
-    virtual int GetIconSize() const;
+    int GetIconSize() const override;
     virtual void SetStyle(const clGroupStyle& style);
     virtual clGroupStyle GetStyle() const;
     // 0 stays 0, every other value becomes -1 (draw with the active style of the layout kind).
@@ -85,7 +77,10 @@ public:
     virtual void EnsurePlaceholder(const clSizeD* size = nullptr);
     virtual void RemovePlaceholders();
     virtual clItem* FindPlaceholder() const;
-    virtual int GetOrientation() const;
+    int GetOrientation() const override;
+    // clIItemOwner
+    bool ReleaseMember(clItem* member, const clUngroupTarget& target) override;
+    HWND GetOwnerWindow() const override;
     virtual int IsBackgroundAt(const clPointD& p);
     // Places every item; with a point, magnifies the items near it.
     virtual void Layout(const clPointD* point) = 0;
@@ -207,3 +202,5 @@ void MagnifyItemsNear(const std::vector<clItem*>& sortedSmallestFirst, const clP
 bool BoxContains(const clItem* item, const clPointD& p);
 // The last item of a list sorted smallest first whose box contains p: magnified items win over neighbours.
 clItem* LargestItemAt(const std::vector<clItem*>& sortedSmallestFirst, const clPointD& p);
+// The group that holds the item; null when a stack or nothing holds it.
+clGroup* OwnerGroup(const clItem* item);

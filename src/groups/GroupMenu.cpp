@@ -1,8 +1,6 @@
 #include "groups/GroupMenu.h"
-#include "app/GroupList.h"
 #include "core/Languages.h"
-#include "dialogs/GroupPropertiesDlg.h"
-#include "dialogs/ItemPropertiesDlg.h"
+#include "groups/GroupEnvironment.h"
 #include "groups/GroupWindow.h"
 #include "items/LinkItem.h"
 #include "items/PlainItems.h"
@@ -22,7 +20,7 @@ void Append(HMENU menu, UINT id, const char* text, UINT flags = 0) {
 void Align(clGroupWindow& window, bool horizontal) {
     RECT r;
     GetWindowRect(window.GetSafeHwnd(), &r);
-    RECT moved = AlignedRect(r, WorkArea(), horizontal);
+    RECT moved = AlignedRect(r, GroupEnvironment().WorkArea(), horizontal);
     POINT stored = window.GetStoredPosition();
     stored.x += moved.left - r.left;
     stored.y += moved.top - r.top;
@@ -152,18 +150,16 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
         break;
     case ID_GROUP_ITEM_PROPERTIES: {
         window.StopRendering();
-        CItemPropertiesDialog dialog(hit);
-        const INT_PTR result = dialog.DoModal(hwnd);
+        const bool edited = GroupEnvironment().EditItemProperties(hwnd, hit);
         // An Exit from the tray meanwhile destroys the group window, and the dialog with it; the object
         // stays until this handler has returned, but it is done with.
         if (!IsWindow(hwnd)) break;
-        if (result == IDOK) window.needsSave = 1;
+        if (edited) window.needsSave = 1;
         window.StartRendering();
         break;
     }
     case ID_GROUP_GROUP_PROPERTIES: {
-        CGroupPropertiesDialog dialog(group);
-        dialog.DoModal(hwnd);
+        GroupEnvironment().EditGroupProperties(hwnd, group);
         // An Exit from the tray meanwhile destroys the group window; then there is nothing left to mark.
         if (IsWindow(hwnd)) window.needsSave = 1;
         break;

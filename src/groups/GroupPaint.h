@@ -152,6 +152,3 @@ private:
 std::string ReflectionContext(Gdiplus::GraphicsPath& clip, bool clipped);
 // The part of the picture an item of w x h centred at c and its reflection below it may cover.
 RECT ReflectedItemArea(const clPointD& c, double w, double h);
-
-// ANSI text (the program's strings) as UTF-16 for GDI+.
-std::wstring WidenAnsi(const std::string& text);

@@ -1,7 +1,6 @@
 #include "groups/GroupWindow.h"
-#include "app/GroupList.h"
-#include "app/QuorvinDlg.h"
 #include "core/Settings.h"
+#include "groups/GroupEnvironment.h"
 #include "groups/GroupHint.h"
 #include "groups/GroupMenu.h"
 #include "groups/ItemDrag.h"
@@ -72,12 +71,15 @@ void clGroupWindow::OnDisposeDeferred() {
 
 bool clGroupWindow::Create(HWND parent) {
     DWORD ex = WS_EX_LAYERED | WS_EX_TOOLWINDOW;
-    if (IsWindows7OrLater() && IsShowDesktopMode()) ex |= WS_EX_TOPMOST;
+    if (IsWindows7OrLater() && GroupEnvironment().IsShowDesktopMode()) ex |= WS_EX_TOPMOST;
     if (!CreateEx(ex, kClassName, "", WS_POPUP, 0, 0, 200, 100, parent)) return false;
     CGroupDropTarget::InitializeOnce();
     m_dropTarget.Register(m_hWnd);
     m_hint.Create();
     m_stackPopup.SetNeedsSaveCallback([this] { needsSave = 1; });
+    if (GroupEnvironment().HasDialogs())
+        m_stackPopup.SetPropertiesEditor(
+            [](HWND owner, clLinkItem* item) { return GroupEnvironment().EditItemProperties(owner, item); });
     return true;
 }
 
@@ -239,7 +241,7 @@ void clGroupWindow::OnMove(UINT keys, POINT p) {
 }
 
 void clGroupWindow::MoveToBottom() {
-    for (clGroupWindow* w : GetGroupList())
+    for (clGroupWindow* w : GroupEnvironment().GroupWindows())
         SetWindowPos(w->m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOCOPYBITS);
 }
 
@@ -305,7 +307,7 @@ void clGroupWindow::ShowItemHint(clItem* item) {
     const int placement = m_group->GetHintPlacement();
     if (placement == kHintAboveGroup) m_hint.SetPointerMode(0);
     const clGroupHintPlace place = PlaceGroupHint(placement, item->GetPosition(), item->GetSize().height,
-                                                  m_group->GetMagnifiedCellSize(), window, size, WorkArea());
+                                                  m_group->GetMagnifiedCellSize(), window, size, GroupEnvironment().WorkArea());
     clHintRequest request;
     request.x = place.position.x;
     request.y = place.position.y;
@@ -406,7 +408,7 @@ LRESULT clGroupWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGING: {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
         if (IsWindows7OrLater()) {
-            pos->hwndInsertAfter = GroupInsertAfter(true, IsShowDesktopMode());
+            pos->hwndInsertAfter = GroupInsertAfter(true, GroupEnvironment().IsShowDesktopMode());
         } else {
             pos->flags |= SWP_NOCOPYBITS;
             pos->hwndInsertAfter = HWND_BOTTOM;

@@ -1,6 +1,7 @@
 #include "groups/ItemDrag.h"
-#include "app/GroupList.h"
 #include "core/Settings.h"
+#include "core/WideText.h"
+#include "groups/GroupEnvironment.h"
 #include "groups/GroupWindow.h"
 #include "items/LinkItem.h"
 #include "items/PlainItems.h"
@@ -16,9 +17,7 @@ UINT_PTR g_pollTimer = 0;
 
 std::unique_ptr<Gdiplus::Image> LoadProgramImage(const char* name) {
     const std::string path = clSettings::GetProgramFolder() + "\\" + name;
-    const int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-    std::wstring wide(n > 0 ? n : 1, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], n);
+    const std::wstring wide = ToWide(path);
     std::unique_ptr<Gdiplus::Image> image(new Gdiplus::Image(wide.c_str()));
     if (image->GetWidth() == 0 && image->GetHeight() == 0) image.reset();
     return image;
@@ -213,7 +212,7 @@ void CALLBACK clItemDragController::Poll(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 clGroupWindow* clItemDragController::OwnWindow() const {
-    clGroup* owner = m_dragged ? m_dragged->GetOwner() : nullptr;
+    clGroup* owner = OwnerGroup(m_dragged);
     return owner ? dynamic_cast<clGroupWindow*>(owner->GetWindow()) : nullptr;
 }
 
@@ -227,7 +226,7 @@ void clItemDragController::StartDrag(clItem* item) {
     MakeFeedbackPictures(m_pictures, m_arrowImage.get());
     if (clGroupWindow* own = OwnWindow())
         EnterGroup(own);
-    else if (clGroup* owner = item->GetOwner())
+    else if (clGroup* owner = OwnerGroup(item))
         m_state = EnterDragGroup(*owner, item);
     g_dragging = true;
     g_pollTimer = SetTimer(nullptr, 0, 10, &clItemDragController::Poll);
@@ -235,7 +234,7 @@ void clItemDragController::StartDrag(clItem* item) {
 
 void clItemDragController::Track(POINT cursor) {
     if (!m_dragged) return;
-    const clGroupList& list = GetGroupList();
+    const std::vector<clGroupWindow*> list = GroupEnvironment().GroupWindows();
     std::vector<RECT> rects;
     rects.reserve(list.size());
     for (clGroupWindow* w : list) {
@@ -316,7 +315,7 @@ void clItemDragController::Drop(POINT cursor) {
 }
 
 void clItemDragController::DropAt(clGroupWindow* window, POINT cursor) {
-    clGroup* source = m_dragged->GetOwner();
+    clGroup* source = OwnerGroup(m_dragged);
     clGroupWindow* own = OwnWindow();
     // A stack on the move may be merged away or deleted: its old window must not keep showing it.
     if (own && m_dragged->IsStack()) own->ForgetStack();

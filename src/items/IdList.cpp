@@ -1,4 +1,5 @@
 #include "items/IdList.h"
+#include "core/WideText.h"
 
 #include <shellapi.h>
 #include <shlwapi.h>
@@ -133,10 +134,9 @@ void clIdList::FromParsingName(const std::string& path) {
     IShellFolder* desktop = nullptr;
     if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return;
     wchar_t wide[MAX_PATH] = {};
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
-    wide[MAX_PATH - 1] = 0;
     LPITEMIDLIST list = nullptr;
-    if (desktop->ParseDisplayName(nullptr, nullptr, wide, nullptr, &list, nullptr) == S_OK)
+    if (ToWideInto(path, wide, MAX_PATH) &&
+        desktop->ParseDisplayName(nullptr, nullptr, wide, nullptr, &list, nullptr) == S_OK)
         m_list = list;
     else if (list)
         CoTaskMemFree(list);

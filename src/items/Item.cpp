@@ -25,10 +25,10 @@ clItem::~clItem() {
     if (m_blinkThread.joinable()) m_blinkThread.join();
 }
 
-void clItem::SetOwner(clGroup* owner) {
+void clItem::SetOwner(clIItemOwner* owner) {
     m_owner = owner;
 }
-clGroup* clItem::GetOwner() const {
+clIItemOwner* clItem::GetOwner() const {
     return m_owner;
 }
 void clItem::SetPosition(const clPointD& pos) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-class clGroup;
+class clIItemOwner;
 class clLinkItem;
 
 struct clPointD {
@@ -36,8 +36,8 @@ public:
     clItem& operator=(const clItem&) = delete;
 
     virtual clItem* Clone() const = 0;
-    virtual void SetOwner(clGroup* owner);
-    virtual clGroup* GetOwner() const;
+    virtual void SetOwner(clIItemOwner* owner);
+    virtual clIItemOwner* GetOwner() const;
     virtual void SetPosition(const clPointD& pos);
     virtual clPointD GetPosition() const;
     // Ignored while the item has its own size.
@@ -79,7 +79,7 @@ public:
 protected:
     clPointD m_position;
     clSizeD m_size;
-    clGroup* m_owner = nullptr;
+    clIItemOwner* m_owner = nullptr;
     int32_t m_alpha = 255;
     std::string m_caption;
     clIconSource m_iconSource;

@@ -50,7 +50,6 @@ protected:
     // Replaces the picture as a whole; the render thread may be drawing the old one.
     void SetPicture(Gdiplus::Bitmap* picture);
     void LoadPathIcon(const std::string& path);
-    void SetPictureFromIdList(const clIdList& list);
     void SetFallbackPictureIfNone();
 
     int32_t m_targetKind = kPath;

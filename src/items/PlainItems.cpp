@@ -1,12 +1,12 @@
 #include "items/PlainItems.h"
 #include "core/Settings.h"
-#include "groups/Group.h"
+#include "items/ItemOwner.h"
 
 namespace {
 
 // A delimiter is only asked for its size once a group holds it; one without a group answers with the global
 // size, which is what a group following the global setting would give.
-int OwnerIconSize(const clGroup* owner) {
+int OwnerIconSize(const clIItemOwner* owner) {
     return owner ? owner->GetIconSize() : clSettings::Instance().GetItemIconSize();
 }
 

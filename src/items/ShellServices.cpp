@@ -1,5 +1,6 @@
 #include "items/ShellServices.h"
 #include "items/Bitmap.h"
+#include "core/WideText.h"
 
 #include <commoncontrols.h>
 #include <shellapi.h>
@@ -20,12 +21,6 @@ const int kIconSizes[] = {128, 64, 48, 32, 16};
 template <class T> void SafeRelease(T*& p) {
     if (p) p->Release();
     p = nullptr;
-}
-
-bool ToWide(const std::string& text, wchar_t* out, int capacity) {
-    out[0] = 0;
-    if (static_cast<int>(text.size()) >= capacity) return false;
-    return MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, out, capacity) > 0;
 }
 
 bool NameOf(IShellFolder* parent, LPCITEMIDLIST child, SHGDNF flags, std::string& name) {
@@ -296,7 +291,7 @@ clShortcutTarget ResolveShortcut(const std::string& shortcutPath) {
         hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
         if (SUCCEEDED(hr)) {
             wchar_t wide[MAX_PATH];
-            hr = ToWide(shortcutPath, wide, MAX_PATH) ? file->Load(wide, STGM_READ) : E_INVALIDARG;
+            hr = ToWideInto(shortcutPath, wide, MAX_PATH) ? file->Load(wide, STGM_READ) : E_INVALIDARG;
             if (SUCCEEDED(hr)) hr = link->Resolve(nullptr, SLR_NO_UI);
             if (SUCCEEDED(hr)) {
                 char buf[MAX_PATH] = {};

@@ -1,5 +1,5 @@
 #include "items/StackItem.h"
-#include "groups/Group.h"
+#include "items/ItemOwner.h"
 #include "items/ItemLook.h"
 #include "items/LinkItem.h"
 
@@ -43,9 +43,9 @@ bool clStackItem::RemoveItemTo(clLinkItem* item, const clUngroupTarget& target) 
         std::lock_guard<std::mutex> hold(m_itemsLock);
         if (std::find(m_items.begin(), m_items.end(), item) == m_items.end()) return false;
     }
-    if (clGroup* group = GetOwner()) {
+    if (clIItemOwner* owner = GetOwner()) {
         // The member is not in the group's own list, so the group only puts its file back.
-        if (!group->UngroupItemTo(item, target)) return false;
+        if (!owner->ReleaseMember(item, target)) return false;
     } else if (!item->GetSourcePath().empty() && item->GetSourcePath() != item->GetPath()) {
         return false;
     }

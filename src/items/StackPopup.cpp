@@ -1,8 +1,7 @@
 #include "items/StackPopup.h"
 #include "core/Languages.h"
 #include "core/Settings.h"
-#include "dialogs/ItemPropertiesDlg.h"
-#include "groups/Group.h"
+#include "items/ItemOwner.h"
 #include "items/Drawing.h"
 #include "items/LinkItem.h"
 #include "items/StackItem.h"
@@ -29,19 +28,9 @@ int Height(const RECT& r) {
 
 } // namespace
 
-bool StackItemPropertiesAvailable() {
-    return true;
-}
-
-bool EditStackItemProperties(HWND owner, clLinkItem* item) {
-    if (!item) return false;
-    CItemPropertiesDialog dialog(item);
-    return dialog.DoModal(owner) == IDOK;
-}
-
-HMENU BuildStackItemMenu() {
+HMENU BuildStackItemMenu(bool propertiesAvailable) {
     HMENU menu = CreatePopupMenu();
-    const UINT properties = MF_STRING | (StackItemPropertiesAvailable() ? 0 : MF_GRAYED);
+    const UINT properties = MF_STRING | (propertiesAvailable ? 0 : MF_GRAYED);
     AppendMenuA(menu, properties, ID_STACK_ITEM_PROPERTIES, Translate("Item Properties").c_str());
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(menu, MF_STRING, ID_STACK_REMOVE_ITEM, Translate("Remove Item").c_str());
@@ -267,7 +256,7 @@ void clStackItemWnd::Launch() {
 }
 
 void clStackItemWnd::OnRightButtonDown() {
-    HMENU menu = BuildStackItemMenu();
+    HMENU menu = BuildStackItemMenu(m_popup && m_popup->CanEditProperties());
     const RECT r = GetScreenRect();
     m_menuOpen = 1;
     const UINT command = static_cast<UINT>(
@@ -284,7 +273,7 @@ void clStackItemWnd::RunMenuCommand(UINT command) {
     if (command == ID_STACK_ITEM_PROPERTIES) {
         // Clicks inside the dialog are clicks outside the stack; it must stay open under its dialog.
         m_menuOpen = 1;
-        const bool edited = EditStackItemProperties(m_hWnd, item);
+        const bool edited = popup->EditProperties(m_hWnd, item);
         m_menuOpen = 0;
         // The popup may have let go of this window meanwhile (Exit); then only the locals are left.
         if (edited && !m_disposed) popup->MarkNeedsSave();
@@ -322,16 +311,14 @@ void clStackPopup::MarkNeedsSave() {
 
 HWND clStackPopup::GroupHandle() const {
     if (!m_stack) return nullptr;
-    clGroup* group = m_stack->GetOwner();
-    if (!group) return nullptr;
-    clIGroupHost* host = group->GetWindow();
-    HWND wnd = host ? host->GetHandle() : nullptr;
+    clIItemOwner* owner = m_stack->GetOwner();
+    HWND wnd = owner ? owner->GetOwnerWindow() : nullptr;
     return wnd && IsWindow(wnd) ? wnd : nullptr;
 }
 
 int clStackPopup::GroupOrientation() const {
-    clGroup* group = m_stack ? m_stack->GetOwner() : nullptr;
-    return group ? group->GetOrientation() : 0;
+    clIItemOwner* owner = m_stack ? m_stack->GetOwner() : nullptr;
+    return owner ? owner->GetOrientation() : 0;
 }
 
 RECT clStackPopup::GetGroupRect() const {

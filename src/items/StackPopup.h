@@ -110,6 +110,14 @@ public:
 
     // Called when a member window changed the stack so the group store must be written.
     void SetNeedsSaveCallback(std::function<void()> callback) { m_needsSave = std::move(callback); }
+    // The item properties dialog comes from above: it runs modally for a member and is true on OK.
+    void SetPropertiesEditor(std::function<bool(HWND owner, clLinkItem* item)> editor) {
+        m_propertiesEditor = std::move(editor);
+    }
+    bool CanEditProperties() const { return static_cast<bool>(m_propertiesEditor); }
+    bool EditProperties(HWND owner, clLinkItem* item) {
+        return m_propertiesEditor && item && m_propertiesEditor(owner, item);
+    }
     void MarkNeedsSave();
 
     std::vector<clStackItemWnd*> GetWindows() const;
@@ -136,6 +144,7 @@ private:
     std::vector<clStackItemWnd*> m_windows;
     clStackLayoutState m_layout;
     std::function<void()> m_needsSave;
+    std::function<bool(HWND owner, clLinkItem* item)> m_propertiesEditor;
 };
 
 // The size of a member window.
@@ -143,11 +152,8 @@ constexpr int kStackCellSize = 48;
 // Moving the pointer by more than this with the button down is a drag, not a click.
 constexpr int kStackDragThreshold = 7;
 
-// "Item Properties" on a member is offered only when the item properties dialog is available.
-bool StackItemPropertiesAvailable();
-// Runs the item properties dialog for the member modally; true when it ended with OK.
-bool EditStackItemProperties(HWND owner, clLinkItem* item);
-// The member window's context menu; the caller destroys it.
-HMENU BuildStackItemMenu();
+// The member window's context menu; "Item Properties" is greyed when no dialog is at hand. The caller
+// destroys it.
+HMENU BuildStackItemMenu(bool propertiesAvailable);
 // The work area of the primary screen.
 RECT StackWorkArea();

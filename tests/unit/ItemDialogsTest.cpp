@@ -1,4 +1,4 @@
-#include "app/Languages.h"
+#include "core/Languages.h"
 #include "dialogs/ItemPropertiesDlg.h"
 #include "dialogs/SelectIconDlg.h"
 #include "items/Bitmap.h"
@@ -563,6 +563,11 @@ TEST(ItemPropertiesModal, StackMemberCommandEditsTheMemberAndAsksForASaveOnlyOnO
     int saves = 0;
     clStackPopup popup;
     popup.SetNeedsSaveCallback([&saves] { ++saves; });
+    // The dialog comes from above the stack popup, as the group window hands it over.
+    popup.SetPropertiesEditor([](HWND owner, clLinkItem* item) {
+        CItemPropertiesDialog dialog(item);
+        return dialog.DoModal(owner) == IDOK;
+    });
     popup.SetStack(&stack);
     popup.Open({600, 500}, {kStackCellSize, kStackCellSize});
     ASSERT_EQ(popup.GetWindows().size(), 1u);

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "items/Item.h"
 #include "items/PlainItems.h"
 
@@ -301,7 +301,7 @@ TEST(DelimiterItem, CloneIsAFreshDelimiter) {
     clDelimiterItem d;
     d.SetCaption("Tools");
     d.SetAlpha(10);
-    d.SetOwner(reinterpret_cast<clGroup*>(&d)); // any non-null back-reference
+    d.SetOwner(reinterpret_cast<clIItemOwner*>(&d)); // any non-null back-reference
     std::unique_ptr<clItem> c(d.Clone());
     ASSERT_NE(dynamic_cast<clDelimiterItem*>(c.get()), nullptr);
     EXPECT_EQ(c->GetCaption(), "");

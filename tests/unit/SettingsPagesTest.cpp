@@ -1,6 +1,7 @@
 #include "app/GroupList.h"
-#include "app/Languages.h"
-#include "app/Settings.h"
+#include "groups/GroupEnvironment.h"
+#include "core/Languages.h"
+#include "core/Settings.h"
 #include "groups/GroupWindow.h"
 #include "GroupTestSupport.h"
 #include "dialogs/AboutDialog.h"
@@ -93,19 +94,6 @@ TEST(AboutRules, Lines) {
 // leaves it on English.
 void BackToEnglish() {
     clLanguageManager::instance().SelectLanguage("english");
-}
-
-void Click(HWND dialog, int id) {
-    // What a mouse click on an auto button does: the button flips, then tells its parent.
-    HWND button = GetDlgItem(dialog, id);
-    const LONG_PTR type = GetWindowLongPtrA(button, GWL_STYLE) & BS_TYPEMASK;
-    if (type == BS_AUTORADIOBUTTON) {
-        CheckRadioButton(dialog, IDC_GENERAL_HINT_NOTE, IDC_GENERAL_HINT_FRAME, id);
-    } else {
-        const bool on = IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-        CheckDlgButton(dialog, id, on ? BST_UNCHECKED : BST_CHECKED);
-    }
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
 void SelectEntry(HWND dialog, int id, int index) {
@@ -291,7 +279,13 @@ TEST_F(GeneralPage, IconSizeRelaysOutEveryGroupAtOnce) {
     AppendItems(*group, 2);
     group->Relayout();
     const double before = group->GetItems()[1]->GetPosition().x - group->GetItems()[0]->GetPosition().x;
-    GetGroupList().push_back(window.get());
+    // The page reaches the groups through the environment the program sets; here, one with this group.
+    struct OneGroup : clStandaloneGroupEnvironment {
+        clGroupWindow* window = nullptr;
+        std::vector<clGroupWindow*> GroupWindows() const override { return {window}; }
+    } environment;
+    environment.window = window.get();
+    SetGroupEnvironment(&environment);
 
     page.reset(new CSettingsGeneralDialog());
     ASSERT_TRUE(page->Create(host));
@@ -302,7 +296,7 @@ TEST_F(GeneralPage, IconSizeRelaysOutEveryGroupAtOnce) {
     SendMessageA(trackbar, TBM_SETPOS, TRUE, 48);
     SendMessageA(page->GetSafeHwnd(), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 48),
                  reinterpret_cast<LPARAM>(trackbar));
-    GetGroupList().pop_back();
+    SetGroupEnvironment(nullptr);
 
     EXPECT_EQ(clSettings::Instance().GetItemIconSize(), 48);
     const double after = group->GetItems()[1]->GetPosition().x - group->GetItems()[0]->GetPosition().x;

@@ -5,7 +5,7 @@
 #include "StyleFixtures.h"
 #include "TestUtil.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "groups/GroupLine.h"
 #include "groups/GroupVertical.h"
 #include "items/LinkItem.h"
@@ -439,7 +439,10 @@ TEST_F(StackPopupTest, RemoveItemCommandRemovesTheMemberAndAsksForASave) {
 }
 
 TEST(StackItemMenu, OffersPropertiesAndRemove) {
-    HMENU menu = BuildStackItemMenu();
+    HMENU greyed = BuildStackItemMenu(false);
+    EXPECT_TRUE(GetMenuState(greyed, 0, MF_BYPOSITION) & MF_GRAYED) << "no dialog at hand, no Item Properties";
+    DestroyMenu(greyed);
+    HMENU menu = BuildStackItemMenu(true);
     ASSERT_EQ(GetMenuItemCount(menu), 3);
     char text[64] = {};
     GetMenuStringA(menu, 0, text, sizeof(text), MF_BYPOSITION);

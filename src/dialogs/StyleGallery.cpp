@@ -1,4 +1,4 @@
-#include "styles/StyleGallery.h"
+#include "dialogs/StyleGallery.h"
 #include "groups/Group.h"
 #include "groups/GroupCircle.h"
 #include "groups/GroupLine.h"
@@ -49,6 +49,9 @@ void BlendPicture(const clBitmap& source, clBitmap& target, int x, int y) {
 }
 
 namespace {
+
+// How long Stop waits for each worker to finish the preview it is drawing.
+const DWORD kWorkerStopWaitMs = 5000;
 
 clGroup* SampleOfKind(std::vector<std::unique_ptr<clGroup>>& groups, int kind) {
     for (auto& group : groups)
@@ -106,11 +109,18 @@ void clStyleGallery::Start() {
 }
 
 void clStyleGallery::Stop() {
+    // All are told first, so they wind down together rather than one after the other.
+    for (auto& flag : m_runFlags)
+        if (flag) flag->run.store(0);
     for (size_t i = 0; i < 3; ++i) {
         clKindEntry& entry = m_entries[i];
-        if (i < m_runFlags.size()) m_runFlags[i]->run.exchange(0);
         if (!entry.thread) continue;
-        if (WaitForSingleObject(entry.thread, 1000) != WAIT_OBJECT_0) TerminateThread(entry.thread, 1);
+        // A worker stops between two previews; killing it instead could leave the heap or GDI+ locked.
+        // One that overruns the wait keeps its run flag and publishes nothing more, so it is let go.
+        if (WaitForSingleObject(entry.thread, kWorkerStopWaitMs) != WAIT_OBJECT_0 && i < m_runFlags.size()) {
+            OutputDebugStringA("Tessaly: a style preview worker did not stop in time\n");
+            m_runFlags[i].release();
+        }
         CloseHandle(entry.thread);
         entry.thread = nullptr;
     }
@@ -136,7 +146,7 @@ void clStyleGallery::RunWorker(clRunFlag& flag) {
     if (!group || !m_library.StylesOfKind(flag.kind, styles)) return;
     clKindEntry& entry = m_entries[flag.kind];
     for (size_t j = 0; j < styles.size(); ++j) {
-        if (flag.run.exchange(1) == 0) break;
+        if (flag.run.load() == 0) break;
         group->SetStyle(*styles[j]);
         if (j == 0) AddSampleItems(*group);
         const RECT size = DrawSampleGroup(*group);
@@ -149,6 +159,8 @@ void clStyleGallery::RunWorker(clRunFlag& flag) {
         int index;
         {
             std::lock_guard<std::mutex> hold(entry.lock);
+            // Stop may have given up waiting meanwhile; it clears the list under this lock.
+            if (flag.run.load() == 0) break;
             entry.previews.push_back(std::move(preview));
             index = static_cast<int>(entry.previews.size()) - 1;
         }

@@ -1,8 +1,8 @@
-#include "styles/StyleViewCtrl.h"
+#include "dialogs/StyleViewCtrl.h"
 #include "core/Settings.h"
 #include "items/Drawing.h"
 #include "resources/StyleResources.h"
-#include "styles/StyleGallery.h"
+#include "dialogs/StyleGallery.h"
 #include "styles/StyleRenderer.h"
 
 #include <gdiplus.h>
