@@ -135,13 +135,6 @@ std::string RowText(HWND list, int row) {
     return buf;
 }
 
-void Click(HWND dialog, int id) {
-    HWND button = GetDlgItem(dialog, id);
-    const bool on = IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-    CheckDlgButton(dialog, id, on ? BST_UNCHECKED : BST_CHECKED);
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
-}
-
 void SelectRow(HWND dialog, int id, int row) {
     HWND list = GetDlgItem(dialog, id);
     SendMessageA(list, LB_SETCURSEL, row, 0);

@@ -20,11 +20,6 @@
 
 namespace {
 
-void Click(HWND dialog, int id) {
-    HWND button = GetDlgItem(dialog, id);
-    SendMessageA(button, BM_CLICK, 0, 0);
-}
-
 // The picker answers without showing itself.
 class CTestGroupPropertiesDialog : public CGroupPropertiesDialog {
 public:

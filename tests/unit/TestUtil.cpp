@@ -74,3 +74,39 @@ std::string DialogItemText(HWND dialog, int id) {
 bool IsShown(HWND window) {
     return (GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE) != 0;
 }
+
+namespace {
+
+bool StartsGroup(HWND control) {
+    return (GetWindowLongPtrA(control, GWL_STYLE) & WS_GROUP) != 0;
+}
+
+bool IsAutoRadio(HWND control) {
+    return (GetWindowLongPtrA(control, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+}
+
+} // namespace
+
+void Click(HWND dialog, int id) {
+    HWND button = GetDlgItem(dialog, id);
+    // A greyed button takes no click.
+    if (!button || !IsWindowEnabled(button)) return;
+    const LONG_PTR type = GetWindowLongPtrA(button, GWL_STYLE) & BS_TYPEMASK;
+    if (type == BS_AUTORADIOBUTTON) {
+        // The group runs from the control marked WS_GROUP up to the next one so marked.
+        HWND first = button;
+        while (!StartsGroup(first)) {
+            HWND previous = GetWindow(first, GW_HWNDPREV);
+            if (!previous) break;
+            first = previous;
+        }
+        for (HWND c = first; c; c = GetWindow(c, GW_HWNDNEXT)) {
+            if (c != first && StartsGroup(c)) break;
+            if (IsAutoRadio(c)) SendMessageA(c, BM_SETCHECK, c == button ? BST_CHECKED : BST_UNCHECKED, 0);
+        }
+    } else if (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX || type == BS_AUTO3STATE || type == BS_3STATE) {
+        const bool on = IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+        CheckDlgButton(dialog, id, on ? BST_UNCHECKED : BST_CHECKED);
+    }
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}

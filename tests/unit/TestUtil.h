@@ -25,5 +25,9 @@ std::string SourceFolder();
 void PumpMessages();
 // The text of a dialog's control.
 std::string DialogItemText(HWND dialog, int id);
+// What a mouse click on a dialog's button does, without the mouse: an auto check box flips, an auto
+// radio button takes the check from the others of its group, then the dialog hears of the click;
+// a greyed button takes none.
+void Click(HWND dialog, int id);
 // The window has the visible style (whether or not anything on the screen shows it).
 bool IsShown(HWND window);
