@@ -227,14 +227,13 @@ void clGroup::RemoveItem(clItem* item) {
     const RECT oldSize = GetSize();
     const int index = IndexOf(item);
     if (index < 0) return;
-    const bool restart = !m_batchMode && m_window;
-    if (restart) m_window->StopRendering();
+    // In a batch the caller has stopped the rendering around all of it.
+    const clRenderPause pause(m_batchMode ? nullptr : m_window);
     item->StopBlink();
     m_items.erase(m_items.begin() + index);
     delete item;
     Relayout();
     Recentre(oldSize);
-    if (restart) m_window->StartRendering();
 }
 
 int clGroup::UngroupItem(clItem* item) {

@@ -350,7 +350,7 @@ int PlaceDroppedObjects(clGroup& group, clItem* target, const std::vector<clIdLi
 
 void clGroupWindow::DropObjects(const std::vector<clIdList>& lists, const POINT* point) {
     const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    StopRendering();
+    clRenderPause pause(this);
     POINT p;
     if (point) {
         p = *point;
@@ -364,6 +364,5 @@ void clGroupWindow::DropObjects(const std::vector<clIdList>& lists, const POINT*
     }
     needsSave = 1;
     if (m_group) m_group->MarkModified();
-    StartRendering();
     SetCursor(previous);
 }

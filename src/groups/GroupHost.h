@@ -43,6 +43,23 @@ private:
     clPaintLock* m_lock;
 };
 
+class clIGroupHost;
+
+// Stops a window's rendering for a scope, while its item list changes, and starts it again at the end of
+// the scope. A null host pauses nothing.
+class clRenderPause {
+public:
+    explicit clRenderPause(clIGroupHost* host);
+    ~clRenderPause();
+    clRenderPause(const clRenderPause&) = delete;
+    clRenderPause& operator=(const clRenderPause&) = delete;
+    // The window went meanwhile: there is nothing to start again.
+    void Cancel() { m_host = nullptr; }
+
+private:
+    clIGroupHost* m_host;
+};
+
 class clIGroupHost {
 public:
     virtual ~clIGroupHost() = default;
@@ -58,3 +75,10 @@ public:
     // Null for a host without a real window.
     virtual HWND GetHandle() const = 0;
 };
+
+inline clRenderPause::clRenderPause(clIGroupHost* host) : m_host(host) {
+    if (m_host) m_host->StopRendering();
+}
+inline clRenderPause::~clRenderPause() {
+    if (m_host) m_host->StartRendering();
+}

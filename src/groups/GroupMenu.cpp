@@ -47,10 +47,9 @@ HMENU BuildInsertMenu() {
 // Stops painting, adds the item at the end and has the store written.
 void AppendNew(clGroupWindow& window, clItem* item) {
     if (!item) return;
-    window.StopRendering();
+    const clRenderPause pause(&window);
     window.GetGroup()->AppendItem(item);
     window.needsSave = 1;
-    window.StartRendering();
 }
 
 void InvokeShellCommand(const clShellMenu& shell, HWND hwnd, UINT id) {
@@ -149,13 +148,15 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
         AppendNew(window, CreateIdListItem(clIdList::RecycleBinIdList()));
         break;
     case ID_GROUP_ITEM_PROPERTIES: {
-        window.StopRendering();
+        clRenderPause pause(&window);
         const bool edited = GroupEnvironment().EditItemProperties(hwnd, hit);
         // An Exit from the tray meanwhile destroys the group window, and the dialog with it; the object
         // stays until this handler has returned, but it is done with.
-        if (!IsWindow(hwnd)) break;
+        if (!IsWindow(hwnd)) {
+            pause.Cancel();
+            break;
+        }
         if (edited) window.needsSave = 1;
-        window.StartRendering();
         break;
     }
     case ID_GROUP_GROUP_PROPERTIES: {
@@ -168,19 +169,21 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
         // The question runs a message loop, in which an Exit may have ended the window.
         if (!Confirm(hwnd, "Do you really want to remove an item?") || !IsWindow(hwnd)) break;
         window.ForgetStack();
-        window.StopRendering();
-        group->UngroupItem(hit);
-        window.needsSave = 1;
-        window.StartRendering();
+        {
+            const clRenderPause pause(&window);
+            group->UngroupItem(hit);
+            window.needsSave = 1;
+        }
         break;
     case ID_GROUP_UNGROUP_ALL:
         if (!Confirm(hwnd, "Do you really want to ungroup all items?") || !IsWindow(hwnd)) break;
         window.ForgetStack();
-        window.StopRendering();
-        group->UngroupAllItems();
-        group->MarkModified();
-        window.needsSave = 1;
-        window.StartRendering();
+        {
+            const clRenderPause pause(&window);
+            group->UngroupAllItems();
+            group->MarkModified();
+            window.needsSave = 1;
+        }
         break;
     case ID_GROUP_DELETE:
         if (Confirm(hwnd, "Do you really want to delete a group?") && IsWindow(hwnd)) window.deleteRequested = 1;

@@ -32,10 +32,8 @@ void LandAtPlaceholder(clGroup& group, clItem* item) {
         return;
     }
     if (group.IndexOf(item) >= 0) return;
-    clIGroupHost* host = group.GetWindow();
-    if (host) host->StopRendering();
+    const clRenderPause pause(group.GetWindow());
     group.AppendItem(item);
-    if (host) host->StartRendering();
 }
 
 } // namespace
@@ -141,13 +139,11 @@ clDropResult DropOutside(clGroup& source, clItem* dragged, bool remove, const cl
         LandAtPlaceholder(source, dragged);
         return clDropResult::Restored;
     }
-    clIGroupHost* host = source.GetBatchMode() ? nullptr : source.GetWindow();
-    if (host) host->StopRendering();
+    const clRenderPause pause(source.GetBatchMode() ? nullptr : source.GetWindow());
     // Back in its place first: if its file (or a stack member's) cannot go back to the desktop, the item
     // stays there, a stack with just the members whose files stayed.
     LandAtPlaceholder(source, dragged);
     const int gone = source.UngroupItemTo(dragged, target);
-    if (host) host->StartRendering();
     return gone ? clDropResult::Removed : clDropResult::Kept;
 }
 
