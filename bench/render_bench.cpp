@@ -1,8 +1,8 @@
 // Render and store figures under Wine: the render cycle of each layout, hover-to-screen latency, saving
 // and loading a large store, and the CPU an idle program uses. Run with tools/bench.sh.
 #include "app/GroupList.h"
-#include "app/Settings.h"
-#include "app/StoreFile.h"
+#include "core/Settings.h"
+#include "core/StoreFile.h"
 #include "groups/GroupCircle.h"
 #include "groups/GroupLine.h"
 #include "groups/GroupStore.h"

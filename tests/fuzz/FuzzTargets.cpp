@@ -2,7 +2,7 @@
 #include "FuzzGuard.h"
 
 #include "app/GroupList.h"
-#include "app/Languages.h"
+#include "core/Languages.h"
 #include "groups/Group.h"
 #include "groups/GroupDropTarget.h"
 #include "groups/GroupStore.h"

@@ -1,6 +1,6 @@
 // Stand-ins for the group tests: a window host, ordinary and stack items, and scoped global settings.
 #pragma once
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "groups/Group.h"
 #include "items/Item.h"
 

@@ -2,7 +2,7 @@
 // cycle of the live window, and a sheet of every look for a person to look at: <build>\sheets\hints.png.
 #include "items/HintWindow.h"
 #include "items/Bitmap.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "StyleFixtures.h"
 #include "ShellTestSupport.h"
 #include "TestUtil.h"

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "items/Bitmap.h"
 #include "items/ItemLook.h"
 #include "items/Item.h"

@@ -1,9 +1,9 @@
-#include "app/Languages.h"
-#include "app/Settings.h"
+#include "core/Languages.h"
+#include "core/Settings.h"
 #include "dialogs/ColorSelectCtrl.h"
 #include "dialogs/SettingsGroupsDialog.h"
 #include "resources/SettingsResources.h"
-#include "styles/StyleGallery.h"
+#include "dialogs/StyleGallery.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/StoreFile.h"
+#include "core/StoreFile.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "dialogs/GroupPropertiesDlg.h"
 #include "dialogs/SelectGroupStyleDlg.h"
 #include "groups/GroupLine.h"
 #include "groups/GroupVertical.h"
 #include "resources/StyleResources.h"
-#include "styles/StyleGallery.h"
+#include "dialogs/StyleGallery.h"
 #include "styles/StyleLibrary.h"
 #include "styles/StyleRenderer.h"
 

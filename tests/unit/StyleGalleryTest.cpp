@@ -1,5 +1,5 @@
 #include "items/Bitmap.h"
-#include "styles/StyleGallery.h"
+#include "dialogs/StyleGallery.h"
 #include "styles/StyleLibrary.h"
 
 #include "StyleFixtures.h"

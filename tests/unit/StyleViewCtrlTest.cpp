@@ -1,7 +1,7 @@
 #include "dialogs/SelectGroupStyleDlg.h"
 #include "styles/GroupStyle.h"
-#include "styles/StyleGallery.h"
-#include "styles/StyleViewCtrl.h"
+#include "dialogs/StyleGallery.h"
+#include "dialogs/StyleViewCtrl.h"
 
 #include "StyleFixtures.h"
 
