@@ -1,4 +1,5 @@
 #include "app/ReturnFiles.h"
+#include "core/MoveJournal.h"
 #include "app/GroupList.h"
 #include "core/StoreFile.h"
 #include "groups/Group.h"
@@ -26,20 +27,6 @@ std::string WithoutTrailingSlash(std::string path) {
     return path;
 }
 
-// The names directly inside folder, without "." and "..".
-std::vector<std::string> EntriesOf(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::string name = data.cFileName;
-        if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-    return names;
-}
-
 // The link items of a group, stack members included.
 std::vector<clItem*> LinksOf(clGroup* group) {
     std::vector<clItem*> links;
@@ -64,9 +51,10 @@ clReturnReport ReturnAllFiles(const std::vector<clGroup*>& groups, const std::st
     const std::string files = WithoutTrailingSlash(filesFolder);
     // Lower-case name inside the files folder -> where it went.
     std::map<std::string, std::string> movedTo;
-    for (const std::string& name : EntriesOf(files)) {
+    for (const std::string& path : ListFolder(files)) {
+        const std::string name = path.substr(files.size() + 1);
         std::string newPath;
-        if (MoveIntoFolder(files + "\\" + name, desktopFolder, shellFlags, newPath)) {
+        if (MoveIntoFolder(path, desktopFolder, shellFlags, newPath)) {
             movedTo[Lower(name)] = newPath;
             ++report.moved;
         } else {
