@@ -187,17 +187,17 @@ void clGroupWindow::RenderCycle() {
 }
 
 void clGroupWindow::OnPress(POINT p) {
-    buttonDown = 1;
+    m_buttonDown = 1;
     m_pressTime = timeGetTime();
     SetCapture(m_hWnd);
     m_press = p;
     m_moving = 0;
     const clPointD pd = {double(p.x), double(p.y)};
     if (!m_group->IsBackgroundAt(pd) || m_group->IsPositionLocked()) {
-        pressedItem = m_group->ItemAt(pd);
+        m_pressedItem = m_group->ItemAt(pd);
     } else {
         m_moving = 1;
-        buttonDown = 0;
+        m_buttonDown = 0;
     }
 }
 
@@ -206,18 +206,18 @@ void clGroupWindow::OnMove(UINT keys, POINT p) {
         m_hoverTracking = 1;
         SetTimer(m_hWnd, TIMER_LEAVE, 50, nullptr);
     }
-    if (buttonDown && !itemDrag && StartsItemDrag(m_press, p) && pressedItem) {
+    if (m_buttonDown && !m_itemDrag && StartsItemDrag(m_press, p) && m_pressedItem) {
         StopRendering();
         m_stackPopup.Close();
         HideItemHint();
-        itemDrag = 1;
+        m_itemDrag = 1;
         clItemDragController& drag = clItemDragController::Instance();
-        drag.StartDrag(pressedItem);
+        drag.StartDrag(m_pressedItem);
         // Another drag still running refuses this one; the window must not wait for its end.
-        if (drag.GetDraggedItem() != pressedItem) itemDrag = 0;
+        if (drag.GetDraggedItem() != m_pressedItem) m_itemDrag = 0;
         StartRendering();
     }
-    if (itemDrag) {
+    if (m_itemDrag) {
         m_group->MovePlaceholder({double(p.x), double(p.y)});
         return;
     }
@@ -246,8 +246,8 @@ void clGroupWindow::MoveToBottom() {
 }
 
 void clGroupWindow::OnRelease(POINT p) {
-    buttonDown = 0;
-    if (!itemDrag && IsClick(m_press, p, m_pressTime, timeGetTime())) {
+    m_buttonDown = 0;
+    if (!m_itemDrag && IsClick(m_press, p, m_pressTime, timeGetTime())) {
         clItem* item = m_group->ItemAt({double(p.x), double(p.y)});
         if (item && item->IsStack()) {
             Launch(item);
@@ -322,7 +322,7 @@ void clGroupWindow::HideItemHint() {
 }
 
 void clGroupWindow::OnLeaveTimer() {
-    if (m_menuOpen || itemDrag || m_moving) return;
+    if (m_menuOpen || m_itemDrag || m_moving) return;
     POINT cursor;
     GetCursorPos(&cursor);
     RECT r;

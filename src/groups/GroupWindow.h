@@ -48,9 +48,12 @@ public:
     // Flags the group list and the drag controller read and reset.
     std::atomic<int32_t> deleteRequested{0};
     std::atomic<int32_t> needsSave{0};
-    int32_t itemDrag = 0;
-    int32_t buttonDown = 0;
-    clItem* pressedItem = nullptr;
+    // The item drag that started on this window has ended: the press it came from is over too.
+    void EndItemDrag() {
+        m_pressedItem = nullptr;
+        m_buttonDown = 0;
+        m_itemDrag = 0;
+    }
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -73,6 +76,9 @@ private:
     void HideItemHint();
 
     clGroup* m_group = nullptr;
+    int32_t m_itemDrag = 0;
+    int32_t m_buttonDown = 0;
+    clItem* m_pressedItem = nullptr;
     int32_t m_hoverTracking = 0;
     std::atomic<int32_t> m_moving{0};
     int32_t m_menuOpen = 0;

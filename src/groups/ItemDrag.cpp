@@ -333,9 +333,7 @@ void clItemDragController::DropAt(clGroupWindow* window, POINT cursor) {
         }
     }
     if (own) {
-        own->pressedItem = nullptr;
-        own->buttonDown = 0;
-        own->itemDrag = 0;
+        own->EndItemDrag();
         own->needsSave = 1;
     }
     if (window) window->needsSave = 1;

@@ -16,7 +16,9 @@ region_max() { # x y w h
 }
 open_stack() {
   WANT=$1
-  xdotool mousemove "$SX" "$SY"; sleep 0.3; xdotool click 1
+  # Past the double-click time since any click before, or this press arrives as the second of a double
+  # click, which opens nothing.
+  xdotool mousemove "$SX" "$SY"; sleep 0.6; xdotool click 1
   wait_until 5 '[ "$(stack_member_windows | wc -l)" = "$WANT" ]' || fail "the stack opened $(stack_member_windows | wc -l) members, not $WANT"
   sleep 0.3
 }
