@@ -155,6 +155,11 @@ tessaly_stop() {
 }
 
 STORE="$WORK/groups/groups.txt"
+# The same places as the program sees them.
+WIN_HOME="C:\\users\\$(id -un)"
+WIN_DESKTOP="$WIN_HOME\\Desktop"
+WIN_FILES="$WIN_HOME\\AppData\\Local\\Tessaly\\groups\\files"
+FILES="$WORK/groups/files"
 store_groups() { python3 "$E2E_DIR/store.py" "$STORE" groups 2>/dev/null || true; }
 store_count() { store_groups | grep -c . || true; }
 
@@ -196,8 +201,25 @@ line_group_start() {
   printf '<items>\r\n'
 }
 line_group_end() { printf '</items>\r\n</data>\r\n</group>\r\n'; }
-link() { # path caption
-  printf '<item type="link"><path>%s</path><caption>%s</caption></item>\r\n' "$1" "$2"
+link() { # path caption [source path]
+  if [ -n "${3:-}" ]; then
+    printf '<item type="link"><path>%s</path><source_path>%s</source_path><caption>%s</caption></item>\r\n' \
+      "$1" "$3" "$2"
+  else
+    printf '<item type="link"><path>%s</path><caption>%s</caption></item>\r\n' "$1" "$2"
+  fi
+}
+# A link to a file the test put into files, as a drop from the desktop would have made it; the test's
+# files carry the prefix MARK.
+dropped() { link "$WIN_FILES\\$MARK$1" "$1" "$WIN_DESKTOP\\$MARK$1"; }
+# A line group (named NAME, when set) at (x, y) holding the items printed by link and dropped.
+group() { # x y items...
+  printf '<group type="group_line">\r\n<data>\r\n<name name="%s" />\r\n<lock_position enable="0" />\r\n' "${NAME:-}"
+  printf '<pos x="%s" y="%s" />\r\n<item_icon_size mode="-1" size="24" />\r\n<style mode="-1" />\r\n' "$1" "$2"
+  printf '<item_frame use_global_settings="1" />\r\n<item_reflection use_global_settings="1" />\r\n<items>\r\n'
+  shift 2
+  printf '%s' "$@"
+  printf '</items>\r\n</data>\r\n</group>\r\n'
 }
 
 # Starts Tessaly on the prepared store and waits for its first group; sets GX GY GW GH.

@@ -4,9 +4,6 @@
 # file back to the desktop. The store is checked after each drop; pictures are taken mid-drag too.
 . "$(dirname "$0")/lib.sh"
 
-U=$(id -un)
-WIN_HOME="C:\\users\\$U"
-WIN_FILES="$WIN_HOME\\AppData\\Local\\Tessaly\\groups\\files"
 # Wine's desktop folder may be the user's home: whatever is made there carries this prefix.
 MARK=tessaly_itemdrag_
 NOTE="${MARK}note.txt"
@@ -14,18 +11,6 @@ NOTE="${MARK}note.txt"
 cleanup() { rm -f "$DESKTOP"/"$MARK"*; stop_xvfb 2>/dev/null || true; }
 trap cleanup EXIT
 
-link() { # path caption [source path]
-  printf '<item type="link"><path>%s</path><source_path>%s</source_path><caption>%s</caption></item>\r\n' \
-    "$1" "${3:-}" "$2"
-}
-group() { # x y items...
-  printf '<group type="group_line">\r\n<data>\r\n<name name="" />\r\n<lock_position enable="0" />\r\n'
-  printf '<pos x="%s" y="%s" />\r\n<item_icon_size mode="-1" size="24" />\r\n<style mode="-1" />\r\n' "$1" "$2"
-  printf '<item_frame use_global_settings="1" />\r\n<item_reflection use_global_settings="1" />\r\n<items>\r\n'
-  shift 2
-  printf '%s' "$@"
-  printf '</items>\r\n</data>\r\n</group>\r\n'
-}
 # One line per group, top group first: its item captions, a stack as caption[members].
 captions() {
   python3 "$E2E_DIR/store.py" "$STORE" rows 2>/dev/null || true

@@ -6,11 +6,6 @@
 # and in double-click mode only a double click doing so.
 . "$(dirname "$0")/lib.sh"
 
-U=$(id -un)
-WIN_HOME="C:\\users\\$U"
-WIN_DESKTOP="$WIN_HOME\\Desktop"
-WIN_FILES="$WIN_HOME\\AppData\\Local\\Tessaly\\groups\\files"
-FILES="$WORK/groups/files"
 HOLD_PID=
 # Wine's desktop folder may be the user's home: whatever is made there carries this prefix.
 MARK=tessaly_menu_
@@ -25,20 +20,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-link() { # path caption [source path]
-  printf '<item type="link"><path>%s</path><source_path>%s</source_path><caption>%s</caption></item>\r\n' \
-    "$1" "${3:-}" "$2"
-}
-# A link to a file the test put into files, as a drop from the desktop would have.
-dropped() { link "$WIN_FILES\\$MARK$1" "$1" "$WIN_DESKTOP\\$MARK$1"; }
-group() { # x y items...
-  printf '<group type="group_line">\r\n<data>\r\n<name name="" />\r\n<lock_position enable="0" />\r\n'
-  printf '<pos x="%s" y="%s" />\r\n<item_icon_size mode="-1" size="24" />\r\n<style mode="-1" />\r\n' "$1" "$2"
-  printf '<item_frame use_global_settings="1" />\r\n<item_reflection use_global_settings="1" />\r\n<items>\r\n'
-  shift 2
-  printf '%s' "$@"
-  printf '</items>\r\n</data>\r\n</group>\r\n'
-}
 # One line per group, ordered by the stored y: "x y|type:caption,type:caption,..."
 store_rows() {
   python3 "$E2E_DIR/store.py" "$STORE" layout 2>/dev/null || true

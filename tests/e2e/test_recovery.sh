@@ -5,10 +5,6 @@
 # snapshot taken before the day's first save brings back a group deleted by mistake.
 . "$(dirname "$0")/lib.sh"
 
-U=$(id -un)
-WIN_DESKTOP="C:\\users\\$U\\Desktop"
-WIN_FILES="C:\\users\\$U\\AppData\\Local\\Tessaly\\groups\\files"
-FILES="$WORK/groups/files"
 DS_OUT=$(mktemp /tmp/tessaly_recovery_ds.XXXXXX)
 cleanup() { rm -f "$DESKTOP"/tessaly_recovery_* "$DS_OUT"; stop_xvfb 2>/dev/null || true; }
 trap cleanup EXIT

@@ -4,11 +4,6 @@
 # the desktop is overwritten, items (stack members too) follow their files, and no file stays behind.
 . "$(dirname "$0")/lib.sh"
 
-U=$(id -un)
-WIN_HOME="C:\\users\\$U"
-WIN_DESKTOP="$WIN_HOME\\Desktop"
-WIN_FILES="$WIN_HOME\\AppData\\Local\\Tessaly\\groups\\files"
-FILES="$WORK/groups/files"
 # Wine's desktop folder may be the user's home: everything made there carries this prefix and is removed.
 MARK=tessaly_return_
 cleanup() { rm -rf "$DESKTOP"/"$MARK"*; stop_xvfb 2>/dev/null || true; }

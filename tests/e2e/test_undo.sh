@@ -6,31 +6,12 @@
 # the desktop meanwhile says so and points the item where the file went.
 . "$(dirname "$0")/lib.sh"
 
-U=$(id -un)
-WIN_HOME="C:\\users\\$U"
-WIN_DESKTOP="$WIN_HOME\\Desktop"
-WIN_FILES="$WIN_HOME\\AppData\\Local\\Tessaly\\groups\\files"
-FILES="$WORK/groups/files"
 # Wine's desktop folder may be the user's home: whatever is made there carries this prefix.
 MARK=tessaly_undo_
 
 cleanup() { rm -f "$DESKTOP"/"$MARK"*; stop_xvfb 2>/dev/null || true; }
 trap cleanup EXIT
 
-link() { # path caption [source path]
-  printf '<item type="link"><path>%s</path><source_path>%s</source_path><caption>%s</caption></item>\r\n' \
-    "$1" "${3:-}" "$2"
-}
-# A link to a file the test put into files, as a drop from the desktop would have.
-dropped() { link "$WIN_FILES\\$MARK$1" "$1" "$WIN_DESKTOP\\$MARK$1"; }
-group() { # x y items...
-  printf '<group type="group_line">\r\n<data>\r\n<name name="%s" />\r\n<lock_position enable="0" />\r\n' "${NAME:-}"
-  printf '<pos x="%s" y="%s" />\r\n<item_icon_size mode="-1" size="24" />\r\n<style mode="-1" />\r\n' "$1" "$2"
-  printf '<item_frame use_global_settings="1" />\r\n<item_reflection use_global_settings="1" />\r\n<items>\r\n'
-  shift 2
-  printf '%s' "$@"
-  printf '</items>\r\n</data>\r\n</group>\r\n'
-}
 # One line per group in store order: "name|caption=path,caption=path,...", in small letters (Windows
 # paths do not care).
 store_rows() {
