@@ -185,7 +185,6 @@ CQuorvinDlg::CQuorvinDlg() : CQuorvinBaseDlg(IDD_QUORVIN_DIALOG) {
                                               m_settings->GetFilesFolder());
     m_journal = std::make_unique<clMoveJournal>(m_settings->GetGroupsFolder() + "\\journal.txt",
                                                 m_settings->GetFilesFolder());
-    m_journal->Compact(1000);
     SetMoveJournal(m_journal.get());
     SetRemovalHistory(&ProgramRemovalHistory());
     static clAppGroupEnvironment environment;
@@ -243,9 +242,7 @@ BOOL CQuorvinDlg::OnInitDialog() {
     // Told once the program runs, so the message box does not hold up the start.
     if (m_storeLoad.kind != clStoreLoad::kLoaded) PostMessageA(m_hWnd, WM_STORE_NOTICE, 0, 0);
     // Items of a held store are unknown, so its files could look stray: that waits until it is read.
-    if (!IsStoreHeld() && RecoverStrayFiles(m_settings->GetFilesFolder(), clSettings::GetDesktopFolder(),
-                                            *m_journal, m_desktopOwner) > 0)
-        SaveAll();
+    if (!IsStoreHeld() && RecoverFiles() > 0) SaveAll();
     SetTimer(m_hWnd, TIMER_HOUSEKEEPING, 200, nullptr);
     LoadHookLibrary();
     clStyleGallery::Instance().Start();
@@ -422,9 +419,15 @@ void CQuorvinDlg::AppendRestoreMenu(HMENU menu) {
     m_snapshotChoices = ListSnapshots(BackupsFolder());
     HMENU sub = CreatePopupMenu();
     for (size_t i = 0; i < m_snapshotChoices.size() && ID_TRAY_RESTORE_FIRST + i <= ID_TRAY_RESTORE_LAST; ++i)
-        AppendMenuA(sub, MF_STRING, ID_TRAY_RESTORE_FIRST + i, SnapshotMenuText(m_snapshotChoices[i].when).c_str());
+        AppendMenuA(sub, MF_STRING, ID_TRAY_RESTORE_FIRST + i,
+                    SnapshotMenuText(m_snapshotChoices[i].when).c_str());
     const UINT state = m_snapshotChoices.empty() ? MF_GRAYED : 0;
     AppendMenuA(menu, MF_POPUP | state, reinterpret_cast<UINT_PTR>(sub), Translate("Restore Groups").c_str());
+}
+
+int CQuorvinDlg::RecoverFiles() {
+    return RecoverStrayFiles(m_settings->GetFilesFolder(), clSettings::GetDesktopFolder(), *m_journal,
+                             m_desktopOwner);
 }
 
 std::string CQuorvinDlg::BackupsFolder() const {
@@ -434,10 +437,11 @@ std::string CQuorvinDlg::BackupsFolder() const {
 void CQuorvinDlg::AskAndRestore(size_t choice) {
     if (choice >= m_snapshotChoices.size()) return;
     const clSnapshot snapshot = m_snapshotChoices[choice];
-    const std::string question = Translate("Restore the groups as they were at") + " " +
-                                 SnapshotMenuText(snapshot.when) + "?\r\n\r\n" +
-                                 Translate("The groups as they are now are kept as a snapshot, so this can be "
-                                           "undone the same way.");
+    const std::string question =
+        Translate("Restore the groups as they were at") + " " + SnapshotMenuText(snapshot.when) +
+        "?\r\n\r\n" +
+        Translate("The groups as they are now are kept as a snapshot, so this can be "
+                  "undone the same way.");
     if (MessageBoxA(m_hWnd, question.c_str(), "Tessaly", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     // Items of a held store are unknown; restoring over them could not keep them as a snapshot.
     if (IsStoreHeld()) return;
@@ -449,7 +453,7 @@ void CQuorvinDlg::AskAndRestore(size_t choice) {
     }
     if (clRemovalHistory* history = GetRemovalHistory()) history->Clear();
     // Files the groups of now held that the snapshot does not know stay reachable.
-    RecoverStrayFiles(m_settings->GetFilesFolder(), clSettings::GetDesktopFolder(), *m_journal, m_desktopOwner);
+    RecoverFiles();
     SaveAll();
 }
 
@@ -603,9 +607,7 @@ void CQuorvinDlg::OnTimer(UINT_PTR id) {
         if (IsStoreHeld() && ++m_heldStoreTicks % 5 == 0) {
             const clStoreLoad retry = RetryHeldStore(StorePath(), m_desktopOwner);
             storeRead = retry.kind != clStoreLoad::kHeld;
-            if (storeRead)
-                RecoverStrayFiles(m_settings->GetFilesFolder(), clSettings::GetDesktopFolder(), *m_journal,
-                                  m_desktopOwner);
+            if (storeRead) RecoverFiles();
             if (retry.kind == clStoreLoad::kKeptAside) {
                 m_storeLoad = retry;
                 PostMessageA(m_hWnd, WM_STORE_NOTICE, 0, 0);

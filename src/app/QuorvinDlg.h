@@ -77,6 +77,8 @@ private:
     void AppendRestoreMenu(HMENU menu);
     void AskAndRestore(size_t choice);
     std::string BackupsFolder() const;
+    // Files in files that no item points at become items of the Recovered group; returns how many.
+    int RecoverFiles();
     void ShowSettings();
     void OnTrayNotify(WPARAM id, LPARAM mouseMsg);
     void ShowPopupMenu(bool trayMenu);

@@ -1,6 +1,7 @@
 #include "app/Recovery.h"
 #include "app/GroupList.h"
 #include "core/Languages.h"
+#include "core/PathText.h"
 #include "groups/Group.h"
 #include "groups/GroupFiles.h"
 #include "groups/GroupWindow.h"
@@ -40,9 +41,8 @@ int RecoverStrayFiles(const std::string& filesFolder, const std::string& desktop
     for (const clStrayFile& file : stray) {
         clLinkItem* item = CreateLinkItem(file.path);
         // With no known source, the desktop is where its removal sends it, as for any dropped file.
-        const size_t slash = file.path.find_last_of('\\');
         item->SetSourcePath(!file.sourcePath.empty() ? file.sourcePath
-                                                     : desktopFolder + "\\" + file.path.substr(slash + 1));
+                                                     : desktopFolder + "\\" + LastPathPart(file.path));
         window->GetGroup()->AppendItem(item);
     }
     window->GetGroup()->MarkModified();

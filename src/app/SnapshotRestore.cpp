@@ -1,6 +1,7 @@
 #include "app/SnapshotRestore.h"
 #include "app/GroupList.h"
 #include "core/StoreFile.h"
+#include "core/PathText.h"
 #include "core/Snapshots.h"
 #include "groups/Group.h"
 #include "groups/GroupFiles.h"
@@ -40,11 +41,7 @@ bool RestoreGroupsFromSnapshot(const std::string& snapshotPath, const std::strin
     std::string text;
     if (!ReadWholeFile(snapshotPath, text)) return false;
     clGroupList restored;
-    if (!ReadGroupsFromText(text, desktopOwner, restored)) {
-        for (clGroupWindow* window : restored)
-            delete window;
-        return false;
-    }
+    if (!ReadGroupsFromText(text, desktopOwner, restored)) return false;
     SYSTEMTIME now;
     GetLocalTime(&now);
     // The groups as they are now can be had back the same way; the snapshot restored is kept too.

@@ -1,4 +1,5 @@
 #include "core/MoveJournal.h"
+#include "core/PathText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,10 +8,6 @@
 namespace {
 
 clMoveJournal* g_journal = nullptr;
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && lstrcmpiA(a.c_str(), b.c_str()) == 0;
-}
 
 std::vector<std::string> SplitTabs(const std::string& line) {
     std::vector<std::string> fields;
@@ -85,13 +82,13 @@ std::string JournalDoneLine(uint64_t id) {
 
 std::string JournalSourceOf(const std::vector<clJournalEntry>& entries, const std::string& path) {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-        if (it->kind == clJournalEntry::kIn && SameIgnoringCase(it->to, path)) return it->from;
+        if (it->kind == clJournalEntry::kIn && SamePath(it->to, path)) return it->from;
     return std::string();
 }
 
 std::string JournalTargetOf(const std::vector<clJournalEntry>& entries, const std::string& path) {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-        if (it->kind == clJournalEntry::kOut && SameIgnoringCase(it->from, path)) return it->to;
+        if (it->kind == clJournalEntry::kOut && SamePath(it->from, path)) return it->to;
     return std::string();
 }
 
@@ -101,7 +98,7 @@ std::vector<clStrayFile> FindStrayFiles(const std::vector<std::string>& filesInF
     std::vector<clStrayFile> stray;
     for (const std::string& file : filesInFolder) {
         const bool pointedAt = std::any_of(itemPaths.begin(), itemPaths.end(),
-                                           [&](const std::string& p) { return SameIgnoringCase(p, file); });
+                                           [&](const std::string& p) { return SamePath(p, file); });
         if (!pointedAt) stray.push_back({file, JournalSourceOf(entries, file)});
     }
     return stray;
@@ -121,14 +118,11 @@ std::vector<std::string> ListFolder(const std::string& folder) {
     return paths;
 }
 
-bool LiesInFolder(const std::string& path, const std::string& folder) {
-    if (folder.empty() || path.size() <= folder.size() + 1) return false;
-    return SameIgnoringCase(path.substr(0, folder.size()), folder) && (path[folder.size()] == '\\');
-}
-
-clMoveJournal::clMoveJournal(std::string path, std::string filesFolder)
+clMoveJournal::clMoveJournal(std::string path, std::string filesFolder, size_t keep)
     : m_path(std::move(path)), m_filesFolder(std::move(filesFolder)) {
-    for (const clJournalEntry& entry : ParseJournal(ReadAll(m_path))) {
+    const std::vector<clJournalEntry> entries = ParseJournal(ReadAll(m_path));
+    Compact(entries, keep);
+    for (const clJournalEntry& entry : entries) {
         m_nextId = std::max(m_nextId, entry.id + 1);
         if (!entry.done) m_open.push_back(entry.id);
     }
@@ -171,8 +165,7 @@ std::vector<clJournalEntry> clMoveJournal::Read() const {
     return ParseJournal(ReadAll(m_path));
 }
 
-void clMoveJournal::Compact(size_t keep) {
-    const std::vector<clJournalEntry> entries = Read();
+void clMoveJournal::Compact(const std::vector<clJournalEntry>& entries, size_t keep) {
     if (entries.size() <= keep) return;
     std::string text;
     const size_t first = entries.size() - keep;

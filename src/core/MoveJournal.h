@@ -38,16 +38,15 @@ std::vector<clStrayFile> FindStrayFiles(const std::vector<std::string>& filesInF
                                         const std::vector<std::string>& itemPaths,
                                         const std::vector<clJournalEntry>& entries);
 
-// True when path lies inside folder (compared without case).
-bool LiesInFolder(const std::string& path, const std::string& folder);
-
 // The objects directly inside folder (files and folders), as full paths, sorted.
 std::vector<std::string> ListFolder(const std::string& folder);
 
 class clMoveJournal {
 public:
-    // filesFolder tells moves into the files folder from moves out of it.
-    clMoveJournal(std::string path, std::string filesFolder);
+    // filesFolder tells moves into the files folder from moves out of it. The journal is read once
+    // here; when it holds more than keep entries it is rewritten with the newest keep (open ones always
+    // kept).
+    clMoveJournal(std::string path, std::string filesFolder, size_t keep = 1000);
 
     // Records a move from -> to when it enters or leaves the files folder; other moves are not the
     // journal's business. Written through before the caller moves.
@@ -58,12 +57,11 @@ public:
     void MarkAllDone();
     bool HasOpenEntries() const { return !m_open.empty(); }
     std::vector<clJournalEntry> Read() const;
-    // Rewrites the journal with at most keep of its newest entries (open ones always kept).
-    void Compact(size_t keep);
     const std::string& GetPath() const { return m_path; }
 
 private:
     bool Append(const std::string& line);
+    void Compact(const std::vector<clJournalEntry>& entries, size_t keep);
 
     std::string m_path;
     std::string m_filesFolder;

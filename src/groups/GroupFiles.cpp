@@ -1,5 +1,6 @@
 #include "groups/GroupFiles.h"
 #include "core/MoveJournal.h"
+#include "core/PathText.h"
 #include "groups/Group.h"
 
 #include <windows.h>
@@ -11,41 +12,17 @@ bool Exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::string LastComponent(const std::string& path) {
-    std::string trimmed = path;
-    while (trimmed.size() > 1 && (trimmed.back() == '\\' || trimmed.back() == '/'))
-        trimmed.pop_back();
-    size_t slash = trimmed.find_last_of("\\/");
-    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-}
-
 std::string JoinPath(const std::string& folder, const std::string& name) {
     if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) return folder + name;
     return folder + "\\" + name;
 }
 
-std::string Normalised(std::string path) {
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    while (path.size() > 1 && path.back() == '\\')
-        path.pop_back();
-    return path;
-}
-
 } // namespace
-
-bool LiesDirectlyIn(const std::string& path, const std::string& folder) {
-    const std::string p = Normalised(path), f = Normalised(folder);
-    if (f.empty() || p.size() <= f.size() + 1 || p[f.size()] != '\\') return false;
-    const std::string parent = p.substr(0, f.size());
-    if (lstrcmpiA(parent.c_str(), f.c_str()) != 0) return false;
-    return p.find('\\', f.size() + 1) == std::string::npos;
-}
 
 bool HoldsFileInFolder(const clItem* item, const std::string& filesFolder) {
     std::string path, sourcePath;
     if (!GetLinkPaths(item, path, sourcePath) || sourcePath.empty()) return false;
-    if (lstrcmpiA(Normalised(sourcePath).c_str(), Normalised(path).c_str()) == 0) return false;
+    if (SamePath(sourcePath, path)) return false;
     // Only what lies in files was moved there by a drop: a link whose target was edited to point
     // elsewhere must never carry that other file off to the desktop.
     if (!LiesDirectlyIn(path, filesFolder)) return false;
@@ -81,7 +58,7 @@ bool MoveIntoFolder(const std::string& path, const std::string& folder, unsigned
     if (path.size() >= MAX_PATH) return false;
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-    const std::string name = LastComponent(path);
+    const std::string name = LastPathPart(path);
     if (name.empty()) return false;
     // Naming the destination file itself (rather than the folder) keeps the shell from offering to replace
     // a file of the same name.

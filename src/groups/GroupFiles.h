@@ -19,9 +19,6 @@ std::string FreeNameInFolder(const std::string& folder, const std::string& name,
 bool MoveIntoFolder(const std::string& path, const std::string& folder, unsigned shellFlags,
                     std::string& newPath);
 
-// Whether path names something directly inside folder (letter case, slash kind and a trailing backslash
-// of the folder aside).
-bool LiesDirectlyIn(const std::string& path, const std::string& folder);
 
 // Whether the item is a link whose file a drop moved into filesFolder: it points directly into that
 // folder, at something that exists, and remembers another place it came from.

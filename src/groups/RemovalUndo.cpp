@@ -1,4 +1,5 @@
 #include "groups/RemovalUndo.h"
+#include "core/PathText.h"
 #include "groups/Group.h"
 #include "groups/GroupFiles.h"
 #include "items/LinkItem.h"
@@ -24,7 +25,7 @@ void BringBackLinkFile(clLinkRecord& link, const clFileMoves& went, const clUndo
     if (link.targetKind != clLinkRecord::kPath) return;
     std::string wentTo;
     for (const auto& move : went)
-        if (lstrcmpiA(move.first.c_str(), link.path.c_str()) == 0) wentTo = move.second;
+        if (SamePath(move.first, link.path)) wentTo = move.second;
     if (wentTo.empty()) return;
     if (Exists(wentTo)) {
         std::string newPath;

@@ -85,9 +85,10 @@ TEST(MoveJournal, CompactingKeepsTheNewestAndEveryOpenEntry) {
     for (int i = 2; i <= 10; ++i)
         done += JournalDoneLine(i);
     WriteFileBytes(path, ReadFileBytes(path) + done);
-    journal.Compact(3);
+    // The next start keeps three.
+    const clMoveJournal reopened(path, "C:\\files", 3);
     std::vector<uint64_t> ids;
-    for (const clJournalEntry& e : journal.Read())
+    for (const clJournalEntry& e : reopened.Read())
         ids.push_back(e.id);
     EXPECT_EQ(ids, (std::vector<uint64_t>{1, 9, 10, 11}));
 }
