@@ -65,6 +65,7 @@ bool g_storeHeld = false;
 
 bool ReadGroupsFromText(const std::string& text, HWND desktopOwner, clGroupList& windows) {
     TiXmlDocument doc;
+    // Groups are made only from a document read whole.
     if (!StoreDocumentFromText(text, doc)) return false;
     ReadStoreDocument(doc, [&](const std::string& type) -> clGroup* {
         clGroupWindow* window = CreateGroupWindow(type, desktopOwner);
@@ -105,8 +106,6 @@ clStoreLoad ReadStore(const std::string& storePath, HWND desktopOwner, int attem
         break;
     }
     if (ReadGroupsFromText(text, desktopOwner, windows)) return {};
-    for (clGroupWindow* window : windows) delete window;
-    windows.clear();
     return KeepAside(storePath);
 }
 

@@ -37,8 +37,8 @@ struct clStoreLoad {
 // exists but cannot be read is kept aside under a new name before anything can overwrite it; when even
 // that fails, the store is held: nothing writes it until RetryHeldStore has read it.
 clStoreLoad LoadGroups(const std::string& storePath, HWND desktopOwner);
-// Parses a store's text and makes its groups (hidden, not rendering), appended to windows; false when it
-// is not a store that can be read (malformed, or nested beyond any real store).
+// Parses a store's text and makes its groups (hidden, not rendering) appended to windows; false, with
+// nothing made, when it is not a store that can be read (malformed, or nested beyond any real store).
 bool ReadGroupsFromText(const std::string& text, HWND desktopOwner, clGroupList& windows);
 // Shows the windows and starts their rendering.
 void ShowAndStart(const clGroupList& windows);
