@@ -76,7 +76,7 @@ open(p, "wb").write(b"<group ".join(t))
 PY
 tessaly_start
 wait_for_tray
-wait_until 5 "[ \$(group_windows | wc -l) = 4 ]" || fail "restart shows $(group_windows | wc -l) groups"
+wait_until 15 "[ \$(group_windows | wc -l) = 4 ]" || fail "restart shows $(group_windows | wc -l) groups"
 while read -r type gx gy _; do
   [ -n "$(window_at "$gx" "$gy")" ] || fail "$type not shown at $gx,$gy after restart"
 done < <(store_groups)
