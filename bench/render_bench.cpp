@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/StoreFile.h"
 #include "groups/GroupCircle.h"
+#include "groups/GroupEnvironment.h"
 #include "groups/GroupLine.h"
 #include "groups/GroupStore.h"
 #include "groups/GroupVertical.h"
@@ -41,8 +42,9 @@ class BenchItem : public clItem {
 public:
     explicit BenchItem(Gdiplus::Bitmap* picture) : m_picture(picture) {}
     clItem* Clone() const override { return new BenchItem(m_picture); }
-    void DrawAt(Gdiplus::Graphics& g, const clPointD& c) override { DrawItemLook(g, *this, c, m_picture); }
-    void Draw(Gdiplus::Graphics& g) override { DrawAt(g, GetPosition()); }
+    void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override {
+        DrawItemLook(g, *this, c, m_picture, look);
+    }
 
 private:
     Gdiplus::Bitmap* m_picture;
@@ -58,9 +60,16 @@ std::unique_ptr<Gdiplus::Bitmap> MakeIcon() {
     return bmp;
 }
 
+// The bench's groups live in an environment of their own with the default settings; never destroyed, so
+// its pictures do not outlive the picture library.
+clStandaloneGroupEnvironment& Env() {
+    static auto* environment = new clStandaloneGroupEnvironment();
+    return *environment;
+}
+
 clGroup* MakeGroup(int kind) {
-    return kind == 0 ? static_cast<clGroup*>(new clGroupLine())
-                     : kind == 1 ? static_cast<clGroup*>(new clGroupCircle()) : new clGroupVertical();
+    return kind == 0 ? static_cast<clGroup*>(new clGroupLine(Env()))
+                     : kind == 1 ? static_cast<clGroup*>(new clGroupCircle(Env())) : new clGroupVertical(Env());
 }
 
 const char* kKindNames[] = {"line", "circle", "vertical"};
@@ -68,14 +77,14 @@ const char* kKindNames[] = {"line", "circle", "vertical"};
 void BenchRenderCycles(Gdiplus::Bitmap* icon) {
     std::printf("render cycle (Paint + layered update), median of 40, budget 16.7 ms\n");
     std::printf("%-9s %5s %3s %-11s %9s %8s\n", "layout", "items", "S", "reflections", "median ms", "budget");
-    clSettings& settings = clSettings::Instance();
+    clSettings& settings = Env().Settings();
     for (int kind = 0; kind < 3; ++kind)
         for (int n : {10, 30, 60})
             for (int s : {24, 48})
                 for (int refl : {1, 0}) {
                     settings.SetItemIconSize(s);
                     settings.set_reflection(refl);
-                    auto* window = new clGroupWindow();
+                    auto* window = new clGroupWindow(Env());
                     window->SetGroup(MakeGroup(kind));
                     window->Create(nullptr);
                     clGroup* group = window->GetGroup();
@@ -114,8 +123,8 @@ void PumpFor(double ms) {
 }
 
 void BenchHoverLatency(Gdiplus::Bitmap* icon) {
-    auto* window = new clGroupWindow();
-    window->SetGroup(new clGroupLine());
+    auto* window = new clGroupWindow(Env());
+    window->SetGroup(new clGroupLine(Env()));
     window->Create(nullptr);
     clGroup* group = window->GetGroup();
     for (int i = 0; i < 10; ++i) group->AppendItem(new BenchItem(icon));
@@ -179,7 +188,7 @@ void BenchStore(Gdiplus::Bitmap* icon) {
 void BenchIdle(Gdiplus::Bitmap* icon) {
     std::vector<clGroupWindow*> windows;
     for (int w = 0; w < 10; ++w) {
-        auto* window = new clGroupWindow();
+        auto* window = new clGroupWindow(Env());
         window->SetGroup(MakeGroup(w % 3));
         window->Create(nullptr);
         for (int i = 0; i < 10; ++i) window->GetGroup()->AppendItem(new BenchItem(icon));
@@ -218,7 +227,7 @@ int main() {
         // The delivered default skins, as the program starts with them: their reflection clips make the
         // "reflections on" rows draw reflections.
         for (int kind = 0; kind < 3; ++kind)
-            clStyleLibrary::Instance().ApplyStyle(kind, clSettings::Instance().GetGroupStyleName(kind));
+            Env().StyleLibrary().ApplyStyle(kind, Env().Settings().GetGroupStyleName(kind), Env().Styles());
         auto icon = MakeIcon();
         BenchRenderCycles(icon.get());
         BenchHoverLatency(icon.get());

@@ -1,8 +1,40 @@
 #include "app/AppEnvironment.h"
 #include "app/GroupList.h"
 #include "app/QuorvinDlg.h"
+#include "app/Undo.h"
+#include "core/Settings.h"
 #include "dialogs/GroupPropertiesDlg.h"
 #include "dialogs/ItemPropertiesDlg.h"
+#include "dialogs/StyleGallery.h"
+#include "groups/ItemDrag.h"
+#include "styles/StyleLibrary.h"
+#include "styles/StyleRenderer.h"
+
+clAppGroupEnvironment& clAppGroupEnvironment::Instance() {
+    static clAppGroupEnvironment* environment = new clAppGroupEnvironment();  // never destroyed
+    return *environment;
+}
+
+clAppGroupEnvironment::clAppGroupEnvironment()
+    : m_renderer(std::make_unique<clStyleRenderer>(clSettings::GetProgramFolder())),
+      m_library(std::make_unique<clStyleLibrary>(clSettings::GetStylesFolder())) {
+    m_library->Load();
+}
+
+clAppGroupEnvironment::~clAppGroupEnvironment() = default;
+
+clSettings& clAppGroupEnvironment::Settings() {
+    return clSettings::Instance();
+}
+
+clItemDragController& clAppGroupEnvironment::DragController() {
+    if (!m_drag) m_drag = std::make_unique<clItemDragController>(*this);
+    return *m_drag;
+}
+
+clRemovalHistory* clAppGroupEnvironment::RemovalHistory() {
+    return &ProgramRemovalHistory();
+}
 
 std::vector<clGroupWindow*> clAppGroupEnvironment::GroupWindows() const {
     return GetGroupList();
@@ -23,6 +55,17 @@ bool clAppGroupEnvironment::EditItemProperties(HWND owner, clItem* item) {
 }
 
 void clAppGroupEnvironment::EditGroupProperties(HWND owner, clGroup* group) {
-    CGroupPropertiesDialog dialog(group);
+    CGroupPropertiesDialog dialog(group, StyleServices());
     dialog.DoModal(owner);
+}
+
+clStyleGallery& clAppGroupEnvironment::Gallery() {
+    if (!m_gallery) m_gallery = std::make_unique<clStyleGallery>(*this, *m_library);
+    return *m_gallery;
+}
+
+const clStyleServices& clAppGroupEnvironment::StyleServices() {
+    if (!m_styleServices)
+        m_styleServices.reset(new clStyleServices{Settings(), *m_renderer, *m_library, Gallery()});
+    return *m_styleServices;
 }

@@ -1,14 +1,42 @@
-// The program's answer to what groups need from around them: the group list, the show-desktop mode,
-// the work area and the properties dialogs.
+// The program's one environment: what groups, dialogs and style previews are given to work with. Made on
+// first use and kept to the very end of the process, since group windows and pictures may go after any
+// static object and must still find it.
 #pragma once
+#include "dialogs/StyleServices.h"
 #include "groups/GroupEnvironment.h"
+
+#include <memory>
+
+class clStyleGallery;
 
 class clAppGroupEnvironment : public clIGroupEnvironment {
 public:
+    static clAppGroupEnvironment& Instance();
+
+    clSettings& Settings() override;
+    clStyleRenderer& Styles() override { return *m_renderer; }
+    const clStyleLibrary& StyleLibrary() override { return *m_library; }
+    clItemDragController& DragController() override;
+    clRemovalHistory* RemovalHistory() override;
     std::vector<clGroupWindow*> GroupWindows() const override;
     bool IsShowDesktopMode() const override;
     RECT WorkArea() const override;
     bool EditItemProperties(HWND owner, clItem* item) override;
     void EditGroupProperties(HWND owner, clGroup* group) override;
     bool HasDialogs() const override { return true; }
+
+    // The previews of every style, made when first asked for.
+    clStyleGallery& Gallery();
+    // Settings, styles and previews together, as the style dialogs take them.
+    const clStyleServices& StyleServices();
+
+private:
+    clAppGroupEnvironment();
+    ~clAppGroupEnvironment() override;
+
+    std::unique_ptr<clStyleRenderer> m_renderer;
+    std::unique_ptr<clStyleLibrary> m_library;
+    std::unique_ptr<clItemDragController> m_drag;
+    std::unique_ptr<clStyleGallery> m_gallery;
+    std::unique_ptr<clStyleServices> m_styleServices;
 };

@@ -1,4 +1,6 @@
 #include "app/GroupList.h"
+#include "app/AppEnvironment.h"
+#include "app/Undo.h"
 #include "app/QuorvinDlg.h"
 #include "core/Settings.h"
 #include "core/StoreFile.h"
@@ -24,9 +26,10 @@ clGroupList& GetGroupList() {
 }
 
 clGroup* CreateGroup(const std::string& typeName) {
-    if (lstrcmpiA(typeName.c_str(), "group_circle") == 0) return new clGroupCircle();
-    if (lstrcmpiA(typeName.c_str(), "group_line") == 0) return new clGroupLine();
-    if (lstrcmpiA(typeName.c_str(), "group_vertical") == 0) return new clGroupVertical();
+    clIGroupEnvironment& environment = clAppGroupEnvironment::Instance();
+    if (lstrcmpiA(typeName.c_str(), "group_circle") == 0) return new clGroupCircle(environment);
+    if (lstrcmpiA(typeName.c_str(), "group_line") == 0) return new clGroupLine(environment);
+    if (lstrcmpiA(typeName.c_str(), "group_vertical") == 0) return new clGroupVertical(environment);
     return nullptr;
 }
 
@@ -43,7 +46,7 @@ RECT WorkArea() {
 clGroupWindow* CreateGroupWindow(const std::string& typeName, HWND desktopOwner) {
     clGroup* group = CreateGroup(typeName);
     if (!group) return nullptr;
-    auto* window = new clGroupWindow();
+    auto* window = new clGroupWindow(group->Environment());
     window->SetGroup(group);
     // Owned windows stay in front of their owner: the desktop's icon view.
     HWND iconView = IsWindows7OrLater() ? FindDesktopIconView() : nullptr;
@@ -149,12 +152,12 @@ void SaveGroups(const std::string& storePath) {
         if (WriteFileAtomically(storePath, StoreDocumentToText(doc)))
             if (clMoveJournal* journal = GetMoveJournal()) journal->MarkAllDone();
     }
-    for (clGroupWindow* window : list) window->needsSave = 0;
+    for (clGroupWindow* window : list) window->ClearNeedsSave();
 }
 
 bool AnyGroupNeedsSave() {
     for (clGroupWindow* window : GetGroupList())
-        if (window->needsSave) return true;
+        if (window->NeedsSave()) return true;
     return false;
 }
 
@@ -166,13 +169,13 @@ bool RemoveDeletedGroups(bool* keptSome) {
     clGroupList& list = GetGroupList();
     clGroupList requested;
     for (clGroupWindow* window : list)
-        if (window->deleteRequested) requested.push_back(window);
+        if (window->IsDeleteRequested()) requested.push_back(window);
     bool removed = false;
     for (clGroupWindow* window : requested) {
-        window->deleteRequested = 0;
+        window->ClearDeleteRequest();
         window->ForgetStack();
         window->StopRendering();
-        clRemovalHistory* history = GetRemovalHistory();
+        clRemovalHistory* history = &ProgramRemovalHistory();
         // One step of undo: the whole group as it was, or the items that went when some had to stay.
         const std::string before = history ? GroupStoreText(*window->GetGroup()) : std::string();
         const int listIndex = static_cast<int>(std::find(list.begin(), list.end(), window) - list.begin());
@@ -185,7 +188,7 @@ bool RemoveDeletedGroups(bool* keptSome) {
             // The items whose files could not go back are the only way to them: the group stays.
             if (keptSome) *keptSome = true;
             window->GetGroup()->MarkModified();
-            window->needsSave = 1;
+            window->MarkNeedsSave();
             window->StartRendering();
             continue;
         }
@@ -249,5 +252,5 @@ public:
 
 void ConnectStyleSwitching() {
     static clGroupListStyleHook hook;
-    clStyleRenderer::Instance().SetStyleSwitchHook(&hook);
+    clAppGroupEnvironment::Instance().Styles().SetStyleSwitchHook(&hook);
 }

@@ -186,9 +186,6 @@ CQuorvinDlg::CQuorvinDlg() : CQuorvinBaseDlg(IDD_QUORVIN_DIALOG) {
     m_journal = std::make_unique<clMoveJournal>(m_settings->GetGroupsFolder() + "\\journal.txt",
                                                 m_settings->GetFilesFolder());
     SetMoveJournal(m_journal.get());
-    SetRemovalHistory(&ProgramRemovalHistory());
-    static clAppGroupEnvironment environment;
-    SetGroupEnvironment(&environment);
     GetGroupList();
     ConnectStyleSwitching();
     if (firstStart) {
@@ -199,8 +196,9 @@ CQuorvinDlg::CQuorvinDlg() : CQuorvinBaseDlg(IDD_QUORVIN_DIALOG) {
     m_trayAdded = false;
     m_startHidden = true;
     m_appIcon = LoadIconA(AppInstance(), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    clAppGroupEnvironment& environment = clAppGroupEnvironment::Instance();
     for (int kind = 0; kind < 3; ++kind)
-        clStyleLibrary::Instance().ApplyStyle(kind, m_settings->GetGroupStyleName(kind));
+        environment.StyleLibrary().ApplyStyle(kind, m_settings->GetGroupStyleName(kind), environment.Styles());
 
     // Let the system icon cache hold every icon, not only the ones Explorer has shown.
     m_shellLibrary = LoadLibraryA("Shell32.dll");
@@ -245,7 +243,7 @@ BOOL CQuorvinDlg::OnInitDialog() {
     if (!IsStoreHeld() && RecoverFiles() > 0) SaveAll();
     SetTimer(m_hWnd, TIMER_HOUSEKEEPING, 200, nullptr);
     LoadHookLibrary();
-    clStyleGallery::Instance().Start();
+    clAppGroupEnvironment::Instance().Gallery().Start();
     clLanguageManager::instance().AddListener(&m_langNotify);
     return TRUE;
 }
@@ -261,8 +259,10 @@ void CQuorvinDlg::BuildSettingsHost() {
     }
     // The pages are children of the tab control; this lets the Tab key walk into them.
     SetWindowLongPtrA(m_tab, GWL_EXSTYLE, GetWindowLongPtrA(m_tab, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
-    m_generalPage.reset(new CSettingsGeneralDialog(m_settings));
-    CSettingsGroupsDialog* groupsPage = new CSettingsGroupsDialog(m_settings);
+    m_generalPage.reset(new CSettingsGeneralDialog(*m_settings, clLanguageManager::instance(),
+                                                   [] { RelayoutAllGroups(GetGroupList()); }));
+    CSettingsGroupsDialog* groupsPage =
+        new CSettingsGroupsDialog(clAppGroupEnvironment::Instance().StyleServices(), clLanguageManager::instance());
     m_groupsPage.reset(groupsPage);
     for (CDialog* page : {static_cast<CDialog*>(m_generalPage.get()), m_groupsPage.get()}) {
         page->Create(m_tab);
@@ -366,7 +366,7 @@ void CQuorvinDlg::OnDestroy() {
     KillTimer(m_hWnd, TIMER_SHOW_DESKTOP);
     KillTimer(m_hWnd, TIMER_TRAY_CLICK);
     // Preview threads draw with GDI+, which ends with the program.
-    clStyleGallery::Instance().Stop();
+    clAppGroupEnvironment::Instance().Gallery().Stop();
 }
 
 void CQuorvinDlg::SaveAll() {
@@ -451,7 +451,7 @@ void CQuorvinDlg::AskAndRestore(size_t choice) {
         MessageBoxA(m_hWnd, failure.c_str(), "Tessaly", MB_OK | MB_ICONWARNING);
         return;
     }
-    if (clRemovalHistory* history = GetRemovalHistory()) history->Clear();
+    ProgramRemovalHistory().Clear();
     // Files the groups of now held that the snapshot does not know stay reachable.
     RecoverFiles();
     SaveAll();
@@ -498,7 +498,7 @@ bool CQuorvinDlg::ReturnFilesToDesktop() {
     for (clGroupWindow* window : GetGroupList()) {
         if (std::find(report.changedGroups.begin(), report.changedGroups.end(), window->GetGroup()) !=
             report.changedGroups.end())
-            window->needsSave = 1;
+            window->MarkNeedsSave();
         window->StartRendering();
     }
     SaveAll();

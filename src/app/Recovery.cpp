@@ -46,7 +46,7 @@ int RecoverStrayFiles(const std::string& filesFolder, const std::string& desktop
         window->GetGroup()->AppendItem(item);
     }
     window->GetGroup()->MarkModified();
-    window->needsSave = 1;
+    window->MarkNeedsSave();
     if (made) {
         list.push_back(window);
         ShowWindow(window->GetSafeHwnd(), SW_SHOWNORMAL);

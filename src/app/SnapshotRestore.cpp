@@ -54,7 +54,7 @@ bool RestoreGroupsFromSnapshot(const std::string& snapshotPath, const std::strin
     DestroyAllGroups();
     GetGroupList() = restored;
     for (clGroupWindow* window : restored)
-        window->needsSave = 1;
+        window->MarkNeedsSave();
     ShowAndStart(restored);
     return true;
 }

@@ -40,7 +40,7 @@ bool UndoGroupStep(clRemovalHistory& history, const clRemovalStep& step, const c
     // Older steps that name the deleted group put their items into this one.
     history.Adopt(window->GetGroup(), step.groupId);
     window->GetGroup()->MarkModified();
-    window->needsSave = 1;
+    window->MarkNeedsSave();
     ShowAndStart({window});
     return true;
 }
@@ -52,7 +52,7 @@ bool UndoItemsStep(clRemovalHistory& history, const clRemovalStep& step, const c
         window->ForgetStack();
         window->StopRendering();
         PutBackItems(*window->GetGroup(), step, files, missing);
-        window->needsSave = 1;
+        window->MarkNeedsSave();
         window->StartRendering();
         return true;
     }
@@ -61,7 +61,7 @@ bool UndoItemsStep(clRemovalHistory& history, const clRemovalStep& step, const c
     if (!window) return false;
     history.Adopt(window->GetGroup(), step.groupId);
     PutBackItems(*window->GetGroup(), step, files, missing);
-    window->needsSave = 1;
+    window->MarkNeedsSave();
     GetGroupList().push_back(window);
     ShowAndStart({window});
     return true;

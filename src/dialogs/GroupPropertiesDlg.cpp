@@ -5,6 +5,7 @@
 #include "groups/Group.h"
 #include "resources/StyleResources.h"
 #include "dialogs/StyleGallery.h"
+#include "dialogs/StyleServices.h"
 #include "styles/StyleLibrary.h"
 
 #include <commctrl.h>
@@ -13,15 +14,15 @@ RECT StylePreviewRect(const RECT& box) {
     return RECT{box.left + 9, box.top + 40, box.right - 11, box.bottom - 5};
 }
 
-CGroupPropertiesDialog::CGroupPropertiesDialog(clGroup* group)
-    : CDialog(IDD_GROUP_PROPERTIES), m_group(group), m_settings(&clSettings::Instance()) {}
+CGroupPropertiesDialog::CGroupPropertiesDialog(clGroup* group, const clStyleServices& styles)
+    : CDialog(IDD_GROUP_PROPERTIES), m_group(group), m_services(styles), m_styleView(styles.gallery) {}
 
 bool CGroupPropertiesDialog::IsVertical() const {
     return m_group->GetLayoutIndex() == 2;
 }
 
 std::string CGroupPropertiesDialog::PickStyle(int kind, const std::string& current) {
-    CSelectGroupStyleDialog picker;
+    CSelectGroupStyleDialog picker(m_services);
     picker.singleGroupMode = 1;
     picker.layoutKind = kind;
     picker.styleName = current;
@@ -41,10 +42,10 @@ void CGroupPropertiesDialog::MoveControl(int id, int dy, int growHeight) {
 }
 
 BOOL CGroupPropertiesDialog::OnInitDialog() {
-    const auto range = m_settings->GetIconSizeRange();
+    const auto range = m_services.settings.GetIconSizeRange();
     SendDlgItemMessageA(m_hWnd, IDC_GROUP_ICON_SIZE, TBM_SETRANGE, FALSE,
                         MAKELPARAM(range.first, range.second));
-    clStyleLibrary::Instance().StylesOfKind(m_group->GetLayoutIndex(), m_styles);
+    m_services.library.StylesOfKind(m_group->GetLayoutIndex(), m_styles);
 
     m_styleView.Create(m_hWnd);
     m_styleView.notifyWindow = m_hWnd;
@@ -97,7 +98,7 @@ void CGroupPropertiesDialog::Fill() {
 
     const bool globalSize = m_group->GetIconSizeMode() == -1;
     CheckDlgButton(IDC_GROUP_ICON_SIZE_GLOBAL, globalSize);
-    const int size = globalSize ? m_settings->GetItemIconSize() : m_group->GetIconSize();
+    const int size = globalSize ? m_services.settings.GetItemIconSize() : m_group->GetIconSize();
     SendDlgItemMessageA(m_hWnd, IDC_GROUP_ICON_SIZE, TBM_SETPOS, TRUE, size);
     EnableOwnIconSize(!globalSize);
     SetIconSizeLabel();
@@ -160,7 +161,7 @@ void CGroupPropertiesDialog::OnCommand(int id) {
         const bool global = IsDlgButtonChecked(IDC_GROUP_ICON_SIZE_GLOBAL);
         // Unchecking keeps what was shown until now, which is the global size.
         const int size =
-            global ? m_settings->GetItemIconSize()
+            global ? m_services.settings.GetItemIconSize()
                    : static_cast<int>(SendDlgItemMessageA(m_hWnd, IDC_GROUP_ICON_SIZE, TBM_GETPOS, 0, 0));
         SendDlgItemMessageA(m_hWnd, IDC_GROUP_ICON_SIZE, TBM_SETPOS, TRUE, size);
         SetIconSizeLabel();
@@ -177,7 +178,7 @@ void CGroupPropertiesDialog::OnCommand(int id) {
         } else {
             m_group->SetStyleMode(0);
             clGroupStyle style;
-            clStyleLibrary::Instance().FindStyle(kind, m_styleView.StyleName(), style);
+            m_services.library.FindStyle(kind, m_styleView.StyleName(), style);
             m_group->SetStyle(style);
             ShowWindow(m_styleView, SW_SHOW);
         }
@@ -211,7 +212,7 @@ void CGroupPropertiesDialog::OnStyleClicked() {
     const std::string chosen = PickStyle(kind, current);
     // An Exit while the picker was open destroys the group window, this dialog and the group with them.
     if (!m_hWnd) return;
-    if (chosen == current || !clStyleGallery::Instance().FindPreview(kind, chosen)) return;
+    if (chosen == current || !m_services.gallery.FindPreview(kind, chosen)) return;
     m_styleView.ShowStyle(kind, chosen);
     for (const clGroupStyle* style : m_styles) {
         if (style->name != chosen) continue;

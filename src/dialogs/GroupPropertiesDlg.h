@@ -2,6 +2,7 @@
 // the last four following the global setting or the group's own. Everything but the name reaches the live
 // group at once; the name only with Ok.
 #pragma once
+#include "dialogs/StyleServices.h"
 #include "framework/Dialog.h"
 #include "dialogs/StyleViewCtrl.h"
 
@@ -10,7 +11,6 @@
 
 class clGroup;
 class clGroupStyle;
-class clSettings;
 
 enum : UINT { WM_GROUP_STYLE_CLICKED = 0x8B0 };
 
@@ -19,7 +19,7 @@ RECT StylePreviewRect(const RECT& styleBox);
 
 class CGroupPropertiesDialog : public CDialog {
 public:
-    explicit CGroupPropertiesDialog(clGroup* group);
+    CGroupPropertiesDialog(clGroup* group, const clStyleServices& styles);
 
     CGroupStyleViewCtrl& StyleView() { return m_styleView; }
     // What the style picker returned; the dialog asks it through this so a caller may answer instead.
@@ -43,7 +43,7 @@ private:
     void OnStyleClicked();
 
     clGroup* m_group;
-    clSettings* m_settings;
+    const clStyleServices m_services;
     std::vector<const clGroupStyle*> m_styles;
     CGroupStyleViewCtrl m_styleView;
 };

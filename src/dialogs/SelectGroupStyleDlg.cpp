@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "resources/StyleResources.h"
 #include "dialogs/StyleGallery.h"
+#include "dialogs/StyleServices.h"
 #include "styles/StyleLibrary.h"
 
 #include <algorithm>
@@ -22,7 +23,8 @@ std::vector<const clGroupStyle*> PickerStyleOrder(const std::vector<const clGrou
     return order;
 }
 
-CSelectGroupStyleDialog::CSelectGroupStyleDialog() : CDialog(IDD_SELECT_GROUP_STYLE) {}
+CSelectGroupStyleDialog::CSelectGroupStyleDialog(const clStyleServices& styles)
+    : CDialog(IDD_SELECT_GROUP_STYLE), m_services(styles) {}
 
 BOOL CSelectGroupStyleDialog::OnInitDialog() {
     m_view.Create(m_hWnd, 0);
@@ -34,13 +36,13 @@ BOOL CSelectGroupStyleDialog::OnInitDialog() {
     ShowWindow(m_view, SW_SHOW);
 
     std::vector<const clGroupStyle*> styles;
-    clStyleLibrary::Instance().StylesOfKind(layoutKind, styles);
+    m_services.library.StylesOfKind(layoutKind, styles);
     clStyleSection section;
     for (const clGroupStyle* style : PickerStyleOrder(styles))
         section.push_back(clStyleCell{style->name, nullptr});
     m_sections.assign(1, section);
 
-    clStyleGallery& gallery = clStyleGallery::Instance();
+    clStyleGallery& gallery = m_services.gallery;
     SendMessageA(m_view, WM_SETREDRAW, FALSE, 0);
     m_view.SetCellSize(gallery.CellSize(layoutKind));
     m_view.SetSections(m_sections);
@@ -62,20 +64,20 @@ BOOL CSelectGroupStyleDialog::OnInitDialog() {
 }
 
 void CSelectGroupStyleDialog::OnDestroy() {
-    clStyleGallery::Instance().RemoveListener(m_hWnd);
+    m_services.gallery.RemoveListener(m_hWnd);
 }
 
 void CSelectGroupStyleDialog::OnPreviewReady(int kind, int index) {
     if (kind != layoutKind || index < 0) return;
-    if (const clStylePreview* preview = clStyleGallery::Instance().PreviewAt(kind, index))
+    if (const clStylePreview* preview = m_services.gallery.PreviewAt(kind, index))
         m_view.SetPreview(preview->name, preview);
 }
 
 void CSelectGroupStyleDialog::OnSelectionChanged() {
     styleName = m_view.SelectedStyle();
     if (singleGroupMode) return;
-    clStyleLibrary::Instance().ApplyStyle(layoutKind, styleName);
-    clSettings::Instance().SetGroupStyleName(layoutKind, styleName);
+    m_services.library.ApplyStyle(layoutKind, styleName, m_services.renderer);
+    m_services.settings.SetGroupStyleName(layoutKind, styleName);
 }
 
 INT_PTR CSelectGroupStyleDialog::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,7 @@
 // The style picker: every style of one layout kind as a preview, the current one selected. In global mode
 // a click makes the style the active one of the kind at once; for one group it only records the choice.
 #pragma once
+#include "dialogs/StyleServices.h"
 #include "framework/Dialog.h"
 #include "dialogs/StyleViewCtrl.h"
 
@@ -21,7 +22,7 @@ std::vector<const clGroupStyle*> PickerStyleOrder(const std::vector<const clGrou
 
 class CSelectGroupStyleDialog : public CDialog {
 public:
-    CSelectGroupStyleDialog();
+    explicit CSelectGroupStyleDialog(const clStyleServices& styles);
 
     int singleGroupMode = 0;
     int layoutKind = 1;
@@ -39,6 +40,7 @@ private:
     void OnPreviewReady(int kind, int index);
     void OnSelectionChanged();
 
+    const clStyleServices m_services;
     clGroupStylesViewCtrl m_view;
     std::vector<clStyleSection> m_sections;
 };

@@ -2,7 +2,6 @@
 #include "core/Settings.h"
 #include "dialogs/DialogLook.h"
 #include "groups/Group.h"
-#include "groups/GroupEnvironment.h"
 #include "groups/GroupWindow.h"
 #include "resources/SettingsResources.h"
 
@@ -98,19 +97,21 @@ RECT TabPageRect(const RECT& firstTab, const RECT& client) {
     return {4, firstTab.bottom + 4, client.right - client.left - 6, client.bottom - client.top - 6};
 }
 
-void RelayoutAllGroups() {
-    for (clGroupWindow* window : GroupEnvironment().GroupWindows()) {
+void RelayoutAllGroups(const std::vector<clGroupWindow*>& windows) {
+    for (clGroupWindow* window : windows) {
         clPaintLockHold hold(&window->GetPaintLock());
         window->GetGroup()->Relayout();
     }
-    for (clGroupWindow* window : GroupEnvironment().GroupWindows())
+    for (clGroupWindow* window : windows)
         window->GetGroup()->MarkModified();
 }
 
 // ---------------------------------------------------------------------------------------------
 
-CSettingsGeneralDialog::CSettingsGeneralDialog(clSettings* settings)
-    : CDialog(IDD_SETTINGS_GENERAL), m_settings(settings ? settings : &clSettings::Instance()) {}
+CSettingsGeneralDialog::CSettingsGeneralDialog(clSettings& settings, clLanguageManager& languages,
+                                               std::function<void()> relayoutGroups)
+    : CDialog(IDD_SETTINGS_GENERAL), m_settings(&settings), m_languages(languages),
+      m_relayoutGroups(std::move(relayoutGroups)) {}
 
 CSettingsGeneralDialog::~CSettingsGeneralDialog() = default;
 
@@ -139,7 +140,7 @@ BOOL CSettingsGeneralDialog::OnInitDialog() {
     FillLanguageList();
     ApplyLanguage();
 
-    clLanguageManager::instance().AddListener(&m_langNotify);
+    m_languages.AddListener(&m_langNotify);
     return TRUE;
 }
 
@@ -155,18 +156,18 @@ void CSettingsGeneralDialog::OnIconSizeScroll() {
         static_cast<int>(SendDlgItemMessageA(m_hWnd, IDC_GENERAL_ICON_SIZE, TBM_GETPOS, 0, 0));
     SetItemText(IDC_GENERAL_ICON_SIZE_LABEL, Translate("Item Icon Size"));
     m_settings->SetItemIconSize(position);
-    RelayoutAllGroups();
+    if (m_relayoutGroups) m_relayoutGroups();
 }
 
 void CSettingsGeneralDialog::FillLanguageList() {
     HWND list = GetDlgItem(IDC_GENERAL_LANGUAGE);
     SendMessageA(list, CB_RESETCONTENT, 0, 0);
     std::vector<std::string> titles;
-    clLanguageManager::instance().ListLanguages(titles);
+    m_languages.ListLanguages(titles);
     for (const std::string& title : titles)
         SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(title.c_str()));
     // The exact-match search ignores case, as language names do.
-    const std::string current = clLanguageManager::instance().GetCurrentLanguage();
+    const std::string current = m_languages.GetCurrentLanguage();
     const LRESULT index = SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                        reinterpret_cast<LPARAM>(current.c_str()));
     SendMessageA(list, CB_SETCURSEL, index == CB_ERR ? static_cast<WPARAM>(-1) : index, 0);
@@ -181,7 +182,7 @@ void CSettingsGeneralDialog::OnLanguageSelected() {
     std::string name(static_cast<size_t>(length) + 1, '\0');
     SendMessageA(list, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(&name[0]));
     name.resize(static_cast<size_t>(length));
-    clLanguageManager::instance().SelectLanguage(name);
+    m_languages.SelectLanguage(name);
     m_settings->SetLanguage(name);
 }
 

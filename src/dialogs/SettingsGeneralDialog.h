@@ -6,9 +6,11 @@
 #include "framework/Dialog.h"
 
 #include <windows.h>
+#include <functional>
 #include <string>
 #include <vector>
 
+class clGroupWindow;
 class clSettings;
 
 struct clStackShowMode {
@@ -28,8 +30,9 @@ RECT TabPageRect(const RECT& firstTab, const RECT& client);
 
 class CSettingsGeneralDialog : public CDialog {
 public:
-    // Without a settings object the page works on the process-wide one.
-    explicit CSettingsGeneralDialog(clSettings* settings = nullptr);
+    // relayoutGroups runs after the global icon size changed; it may be empty.
+    CSettingsGeneralDialog(clSettings& settings, clLanguageManager& languages,
+                           std::function<void()> relayoutGroups = nullptr);
     ~CSettingsGeneralDialog() override;
 
     void ApplyLanguage();
@@ -50,10 +53,12 @@ private:
     void FillStackShowModes(bool translated);
 
     clSettings* m_settings;
+    clLanguageManager& m_languages;
+    std::function<void()> m_relayoutGroups;
     // The language manager keeps its listeners for the whole process and cannot forget one, so the
     // notifier outlives the page: the page only detaches it when it goes.
     clLanguageListener m_langNotify{[this] { ApplyLanguage(); }};
 };
 
-// Lays out every group again for the current icon size and lets it repaint.
-void RelayoutAllGroups();
+// Lays out every group of the windows again for the current icon size and lets it repaint.
+void RelayoutAllGroups(const std::vector<clGroupWindow*>& windows);

@@ -3,6 +3,7 @@
 #include "dialogs/SelectGroupStyleDlg.h"
 #include "resources/SettingsResources.h"
 #include "dialogs/StyleGallery.h"
+#include "styles/StyleLibrary.h"
 
 #include <algorithm>
 
@@ -102,8 +103,9 @@ int ListHorizontalExtent(const std::vector<int>& textWidths, int averageCharWidt
 
 // ---------------------------------------------------------------------------------------------
 
-CSettingsGroupsDialog::CSettingsGroupsDialog(clSettings* settings)
-    : CDialog(IDD_SETTINGS_GROUPS), m_settings(settings ? settings : &clSettings::Instance()) {}
+CSettingsGroupsDialog::CSettingsGroupsDialog(const clStyleServices& styles, clLanguageManager& languages)
+    : CDialog(IDD_SETTINGS_GROUPS), m_services(styles), m_settings(&styles.settings), m_languages(languages),
+      m_stylePreview(styles.gallery) {}
 
 CSettingsGroupsDialog::~CSettingsGroupsDialog() = default;
 
@@ -136,7 +138,7 @@ BOOL CSettingsGroupsDialog::OnInitDialog() {
     EnableTabPageTexture(m_hWnd);
     ApplyLanguage();
 
-    clLanguageManager::instance().AddListener(&m_langNotify);
+    m_languages.AddListener(&m_langNotify);
     return TRUE;
 }
 
@@ -229,7 +231,7 @@ void CSettingsGroupsDialog::OnLayoutRowSelected() {
 }
 
 std::string CSettingsGroupsDialog::PickStyle(int kind, const std::string& current) {
-    CSelectGroupStyleDialog picker;
+    CSelectGroupStyleDialog picker(m_services);
     picker.singleGroupMode = 0;
     picker.layoutKind = kind;
     picker.styleName = current;
@@ -244,7 +246,7 @@ void CSettingsGroupsDialog::OnPreviewClicked() {
     const std::string chosen = PickStyle(kind, current);
     // An Exit while the picker was open takes the settings window and this page down with it.
     if (!m_hWnd) return;
-    if (chosen == current || !clStyleGallery::Instance().FindPreview(kind, chosen)) return;
+    if (chosen == current || !m_services.gallery.FindPreview(kind, chosen)) return;
     m_stylePreview.ShowStyle(kind, chosen);
 }
 

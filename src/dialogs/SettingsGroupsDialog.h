@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "dialogs/ColorSelectCtrl.h"
 #include "framework/Dialog.h"
+#include "dialogs/StyleServices.h"
 #include "dialogs/StyleViewCtrl.h"
 
 #include <windows.h>
@@ -36,8 +37,7 @@ int ListHorizontalExtent(const std::vector<int>& textWidths, int averageCharWidt
 
 class CSettingsGroupsDialog : public CDialog {
 public:
-    // Without a settings object the page works on the process-wide one.
-    explicit CSettingsGroupsDialog(clSettings* settings = nullptr);
+    CSettingsGroupsDialog(const clStyleServices& styles, clLanguageManager& languages);
     ~CSettingsGroupsDialog() override;
 
     void ApplyLanguage();
@@ -71,7 +71,9 @@ private:
     void SetListExtent(int listId);
     void NotifyOwner() const;
 
+    const clStyleServices m_services;
     clSettings* m_settings;
+    clLanguageManager& m_languages;
     std::vector<clColorEntry> m_colors;
     CColorSelectCtrl m_colorSelect;
     CGroupStyleViewCtrl m_stylePreview;

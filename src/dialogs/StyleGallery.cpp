@@ -1,5 +1,6 @@
 #include "dialogs/StyleGallery.h"
 #include "groups/Group.h"
+#include "groups/GroupEnvironment.h"
 #include "groups/GroupCircle.h"
 #include "groups/GroupLine.h"
 #include "groups/GroupVertical.h"
@@ -11,11 +12,11 @@
 
 #include <objbase.h>
 
-std::vector<std::unique_ptr<clGroup>> MakeSampleGroups() {
+std::vector<std::unique_ptr<clGroup>> MakeSampleGroups(clIGroupEnvironment& environment) {
     std::vector<std::unique_ptr<clGroup>> groups;
-    groups.emplace_back(new clGroupLine());
-    groups.emplace_back(new clGroupCircle());
-    groups.emplace_back(new clGroupVertical());
+    groups.emplace_back(new clGroupLine(environment));
+    groups.emplace_back(new clGroupCircle(environment));
+    groups.emplace_back(new clGroupVertical(environment));
     for (auto& group : groups) {
         // Every choice is the group's own, so the global settings never change how a preview looks.
         group->SetIconSizeMode(0);
@@ -70,13 +71,9 @@ struct clComScope {
 
 } // namespace
 
-clStyleGallery& clStyleGallery::Instance() {
-    static clStyleGallery gallery(clStyleLibrary::Instance());
-    return gallery;
-}
-
-clStyleGallery::clStyleGallery(const clStyleLibrary& library) : m_library(library) {
-    std::vector<std::unique_ptr<clGroup>> groups = MakeSampleGroups();
+clStyleGallery::clStyleGallery(clIGroupEnvironment& environment, const clStyleLibrary& library)
+    : m_environment(environment), m_library(library) {
+    std::vector<std::unique_ptr<clGroup>> groups = MakeSampleGroups(m_environment);
     for (int i = 0; i < 3; ++i) {
         clGroup& group = *groups[i];
         clKindEntry& entry = m_entries[i];
@@ -140,7 +137,7 @@ DWORD WINAPI clStyleGallery::WorkerProc(void* param) {
 
 void clStyleGallery::RunWorker(clRunFlag& flag) {
     clComScope com;
-    std::vector<std::unique_ptr<clGroup>> groups = MakeSampleGroups();
+    std::vector<std::unique_ptr<clGroup>> groups = MakeSampleGroups(m_environment);
     clGroup* group = SampleOfKind(groups, flag.kind);
     std::vector<const clGroupStyle*> styles;
     if (!group || !m_library.StylesOfKind(flag.kind, styles)) return;
@@ -227,7 +224,7 @@ void clStyleGallery::RemoveListener(HWND window) {
 }
 
 void clStyleGallery::RenderPreview(clBitmap& target, int kind, const std::string& name, POINT pos) const {
-    std::vector<std::unique_ptr<clGroup>> groups = MakeSampleGroups();
+    std::vector<std::unique_ptr<clGroup>> groups = MakeSampleGroups(m_environment);
     clGroup* group = SampleOfKind(groups, kind);
     if (!group || kind < 0 || kind > 2) return;
     clGroupStyle style;

@@ -11,6 +11,7 @@
 #include <vector>
 
 class clGroup;
+class clIGroupEnvironment;
 class clStyleLibrary;
 
 // One cached picture: the sample group drawn in the named style.
@@ -21,7 +22,7 @@ public:
 };
 
 // The three sample groups (line, circle, vertical) with their fixed settings, not yet holding items.
-std::vector<std::unique_ptr<clGroup>> MakeSampleGroups();
+std::vector<std::unique_ptr<clGroup>> MakeSampleGroups(clIGroupEnvironment& environment);
 // Computer, Control Panel, a delimiter and the Internet, appended in this order.
 void AddSampleItems(clGroup& group);
 // Lays the group out at the size it needs and paints it; returns (0, 0, width, height) of the picture.
@@ -29,11 +30,9 @@ RECT DrawSampleGroup(clGroup& group);
 
 class clStyleGallery {
 public:
-    // The program's gallery over the program's style library; created on the first call.
-    static clStyleGallery& Instance();
-
-    // A gallery over any library; the sample groups are drawn once here to learn each kind's cell size.
-    explicit clStyleGallery(const clStyleLibrary& library);
+    // A gallery over any library; its sample groups live in the environment and are drawn once here to
+    // learn each kind's cell size.
+    clStyleGallery(clIGroupEnvironment& environment, const clStyleLibrary& library);
     ~clStyleGallery();
     clStyleGallery(const clStyleGallery&) = delete;
     clStyleGallery& operator=(const clStyleGallery&) = delete;
@@ -79,6 +78,7 @@ private:
     void Notify(int kind, int index);
     const clKindEntry* Entry(int kind) const;
 
+    clIGroupEnvironment& m_environment;
     const clStyleLibrary& m_library;
     std::mutex m_listenerLock;
     std::vector<std::pair<HWND, UINT>> m_listeners;

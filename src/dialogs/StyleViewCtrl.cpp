@@ -411,7 +411,7 @@ LRESULT clGroupStylesViewCtrl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lPa
 
 // ---- CGroupStyleViewCtrl ----
 
-CGroupStyleViewCtrl::CGroupStyleViewCtrl() : CDialog(IDD_STYLE_VIEW) {
+CGroupStyleViewCtrl::CGroupStyleViewCtrl(const clStyleGallery& gallery) : CDialog(IDD_STYLE_VIEW), m_gallery(gallery) {
     m_cursor = LoadCursor(nullptr, IDC_HAND);
     m_frameImage = LoadStyleImage(clSettings::GetProgramFolder() + "\\style_ctrl.png");
 }
@@ -434,7 +434,7 @@ void CGroupStyleViewCtrl::Render() {
     m_backBuffer.Fill(0xFF000000 | GetSysColor(COLOR_BTNFACE));
     if (m_styleName.empty()) return;
 
-    const SIZE cell = clStyleGallery::Instance().CellSize(m_kind);
+    const SIZE cell = m_gallery.CellSize(m_kind);
     const int m = 10;
     const int p = PreviewSidePadding(cw, ch, cell);
     clBitmap composite;
@@ -455,7 +455,7 @@ void CGroupStyleViewCtrl::Render() {
         g.Flush(Gdiplus::FlushIntentionSync);
     }
     GdiFlush();
-    clStyleGallery::Instance().RenderPreview(composite, m_kind, m_styleName, POINT{p, m});
+    m_gallery.RenderPreview(composite, m_kind, m_styleName, POINT{p, m});
 
     Gdiplus::Bitmap opaque(w, h, PixelFormat32bppRGB);
     {

@@ -14,6 +14,7 @@
 namespace Gdiplus {
 class Image;
 }
+class clStyleGallery;
 class clStylePreview;
 
 // ---- Scrolling rules, kept apart from the window so they can be checked on their own ----
@@ -126,7 +127,8 @@ private:
 
 class CGroupStyleViewCtrl : public CDialog {
 public:
-    CGroupStyleViewCtrl();
+    // The previews come from the gallery, which outlives the control.
+    explicit CGroupStyleViewCtrl(const clStyleGallery& gallery);
     ~CGroupStyleViewCtrl() override;
 
     void ShowStyle(int kind, const std::string& name);
@@ -145,6 +147,7 @@ private:
     void Render();
 
     clBitmap m_backBuffer;
+    const clStyleGallery& m_gallery;
     int m_kind = 0;
     std::string m_styleName;
     bool m_pressed = false;

@@ -1,6 +1,7 @@
 #include "groups/Group.h"
 
 #include "core/Settings.h"
+#include "groups/GroupEnvironment.h"
 #include "groups/GroupFiles.h"
 #include "groups/GroupPaint.h"
 #include "groups/ItemRecords.h"
@@ -90,10 +91,10 @@ bool BoxContains(const clItem* item, const clPointD& p) {
            p.y < c.y + s.height / 2;
 }
 
-clGroup::clGroup() = default;
+clGroup::clGroup(clIGroupEnvironment& environment) : m_environment(environment) {}
 
 clGroup::~clGroup() {
-    if (clRemovalHistory* history = GetRemovalHistory()) history->ForgetGroup(this);
+    if (clRemovalHistory* history = m_environment.RemovalHistory()) history->ForgetGroup(this);
     DeleteAllItems();
 }
 
@@ -140,7 +141,7 @@ void clGroup::SetOwnIconSize(int size) {
 }
 
 int clGroup::GetIconSize() const {
-    return m_iconSizeMode != 0 ? clSettings::Instance().GetItemIconSize() : m_ownIconSize;
+    return m_iconSizeMode != 0 ? m_environment.Settings().GetItemIconSize() : m_ownIconSize;
 }
 
 void clGroup::SetStyle(const clGroupStyle& style) {
@@ -236,15 +237,23 @@ void clGroup::RemoveItem(clItem* item) {
     Recentre(oldSize);
 }
 
+clLookSettings clGroup::ItemLook() const {
+    return ReadLookSettings(m_environment.Settings());
+}
+
+clUngroupTarget clGroup::UngroupTarget() const {
+    return DefaultUngroupTarget(m_environment.Settings().GetFilesFolder());
+}
+
 int clGroup::UngroupItem(clItem* item) {
-    return UngroupItemTo(item, DefaultUngroupTarget());
+    return UngroupItemTo(item, UngroupTarget());
 }
 
 int clGroup::UngroupItemTo(clItem* item, const clUngroupTarget& target) {
     if (!item) return 0;
     // Taken before the file moves, so an undo knows which file in files the item held. A stack member
     // is not in the list: it is found by its stack's place and its own place in that stack.
-    clRemovalHistory* history = GetRemovalHistory();
+    clRemovalHistory* history = m_environment.RemovalHistory();
     int index = IndexOf(item), memberIndex = -1;
     if (index < 0) FindStackMember(item, index, memberIndex);
     clRemovedItem removed;
@@ -316,11 +325,11 @@ int clGroup::ReplaceItem(clItem* oldItem, clItem* newItem) {
 }
 
 int clGroup::UngroupAllItems() {
-    return UngroupAllItemsTo(DefaultUngroupTarget());
+    return UngroupAllItemsTo(UngroupTarget());
 }
 
 int clGroup::UngroupAllItemsTo(const clUngroupTarget& target) {
-    const clRemovalBatch step(GetRemovalHistory(), this, "Undo Ungroup All Items");
+    const clRemovalBatch step(m_environment.RemovalHistory(), this, "Undo Ungroup All Items");
     SetBatchMode(1);
     const std::vector<clItem*> items = m_items;
     int kept = 0;
@@ -482,11 +491,11 @@ int clGroup::IndexOf(const clItem* item) const {
 }
 
 bool clGroup::IsFrameOn() const {
-    return m_frameFollowsGlobal != 0 ? clSettings::Instance().get_icon_in_frame() != 0 : m_showFrame != 0;
+    return m_frameFollowsGlobal != 0 ? m_environment.Settings().get_icon_in_frame() != 0 : m_showFrame != 0;
 }
 
 bool clGroup::IsReflectionOn() const {
-    return m_reflectionFollowsGlobal != 0 ? clSettings::Instance().get_reflection() != 0
+    return m_reflectionFollowsGlobal != 0 ? m_environment.Settings().get_reflection() != 0
                                           : m_showReflection != 0;
 }
 
@@ -496,19 +505,19 @@ clPaintLock* clGroup::GetPaintLock() const {
 
 const clGroupStyle& clGroup::StyleInUse() const {
     if (m_styleMode == -1) {
-        const clGroupStyle* active = clStyleRenderer::Instance().ActiveStyle(GetLayoutIndex());
+        const clGroupStyle* active = m_environment.Styles().ActiveStyle(GetLayoutIndex());
         if (active) return *active;
     }
     return m_ownStyle;
 }
 
 bool clGroup::StyleInUseIsBuiltIn() const {
-    if (m_styleMode == -1) return clStyleRenderer::Instance().IsActiveBuiltIn(GetLayoutIndex()) != 0;
+    if (m_styleMode == -1) return m_environment.Styles().IsActiveBuiltIn(GetLayoutIndex()) != 0;
     return m_ownStyle.builtIn != 0;
 }
 
 bool clGroup::StyleInUseHasReflectionClip() const {
-    if (m_styleMode == -1) return clStyleRenderer::Instance().ActiveHasReflectionClip(GetLayoutIndex()) != 0;
+    if (m_styleMode == -1) return m_environment.Styles().ActiveHasReflectionClip(GetLayoutIndex()) != 0;
     return m_ownStyle.hasReflectionClip != 0;
 }
 
@@ -551,7 +560,7 @@ void clGroup::FitPictureToSize() {
 }
 
 bool clGroup::ReflectionClip(int styleKind, int pw, int ph, Gdiplus::GraphicsPath& clip) const {
-    if (m_styleMode == -1 && clStyleRenderer::Instance().IsActiveBuiltIn(styleKind)) return false;
+    if (m_styleMode == -1 && m_environment.Styles().IsActiveBuiltIn(styleKind)) return false;
     // A copy: building the clip may parse the style's clip text, and the active record is shared.
     clGroupStyle style = StyleInUse();
     const RECT reference = {0, 0, pw, ph - (m_name.empty() ? 0 : kCaptionBand)};
@@ -571,8 +580,8 @@ void clGroup::PaintBackground() {
         const int s = GetIconSize();
         Gdiplus::Graphics g(m_backgroundCache.GetMemoryDC());
         if (m_styleMode == -1) {
-            const bool isBuiltIn = clStyleRenderer::Instance().IsActiveBuiltIn(kind) != 0;
-            clStyleRenderer::Instance().DrawActiveBackground(g, isBuiltIn ? builtIn : image, kind, s);
+            const bool isBuiltIn = m_environment.Styles().IsActiveBuiltIn(kind) != 0;
+            m_environment.Styles().DrawActiveBackground(g, isBuiltIn ? builtIn : image, kind, s);
         } else if (m_ownStyle.builtIn) {
             clStyleRenderer::DrawStyleBackground(g, builtIn, kind, m_ownStyle);
         } else {

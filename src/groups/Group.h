@@ -4,6 +4,7 @@
 #include "groups/GroupHost.h"
 #include "items/Bitmap.h"
 #include "items/Item.h"
+#include "items/ItemLook.h"
 #include "items/ItemOwner.h"
 #include "styles/GroupStyle.h"
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 class TiXmlElement;
+class clIGroupEnvironment;
 struct clItemRecord;
 
 
@@ -25,7 +27,7 @@ enum : int { kHintAboveItem = 0, kHintBelowWindow = 1, kHintAboveGroup = 2, kHin
 
 class clGroup : public clIItemOwner {
 public:
-    clGroup();
+    explicit clGroup(clIGroupEnvironment& environment);
     virtual ~clGroup();
     clGroup(const clGroup&) = delete;
     clGroup& operator=(const clGroup&) = delete;
@@ -81,6 +83,9 @@ public:
     // clIItemOwner
     bool ReleaseMember(clItem* member, const clUngroupTarget& target) override;
     HWND GetOwnerWindow() const override;
+    // The desktop and the files folder of the environment's settings.
+    clUngroupTarget UngroupTarget() const override;
+    clIGroupEnvironment& Environment() const { return m_environment; }
     virtual int IsBackgroundAt(const clPointD& p);
     // Places every item; with a point, magnifies the items near it.
     virtual void Layout(const clPointD* point) = 0;
@@ -116,7 +121,7 @@ public:
     void SetBatchMode(int batch);
     int GetBatchMode() const { return m_batchMode; }
 
-    // The ungroup operations with an explicit destination (the virtual ones use DefaultUngroupTarget).
+    // The ungroup operations with an explicit destination (the virtual ones use UngroupTarget).
     int UngroupItemTo(clItem* item, const clUngroupTarget& target);
     int UngroupAllItemsTo(const clUngroupTarget& target);
 
@@ -143,6 +148,8 @@ public:
 protected:
     // Sets modified and wakes the render thread.
     void SetModified();
+    // How items look now, from the settings.
+    clLookSettings ItemLook() const;
     // The style in use: the active style of the layout kind in global mode, else the own style.
     const clGroupStyle& StyleInUse() const;
     bool StyleInUseIsBuiltIn() const;
@@ -168,6 +175,7 @@ protected:
     // there goes into the stack (0).
     virtual int StackMoveRule(const clPointD& p, clItem* target, int a, int b);
 
+    clIGroupEnvironment& m_environment;
     clBitmap m_picture;
     clBitmap m_backgroundCache;
     std::string m_name;

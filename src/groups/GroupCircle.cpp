@@ -1,4 +1,5 @@
 #include "groups/GroupCircle.h"
+#include "groups/GroupEnvironment.h"
 
 #include "items/Drawing.h"
 #include "items/PlainItems.h"
@@ -27,7 +28,7 @@ clCircleMetrics CircleMetrics(int s) {
     return m;
 }
 
-clGroupCircle::clGroupCircle() {
+clGroupCircle::clGroupCircle(clIGroupEnvironment& environment) : clGroup(environment) {
     RefreshMetrics();
 }
 
@@ -219,10 +220,10 @@ void clGroupCircle::GetBackgroundRects(RECT& image, RECT& builtIn) {
 
 void clGroupCircle::DrawItemsWithReflections() {
     const int pw = m_picture.GetWidth(), ph = m_picture.GetHeight();
-    m_scratch.Begin(pw, ph);
+    m_scratch.Begin(pw, ph, ItemLook());
     Gdiplus::GraphicsPath clip;
     const bool clipped = ReflectionClip(kStyleKindCircle, pw, ph, clip);
-    m_layers.Begin(m_picture, ReflectionContext(clip, clipped));
+    m_layers.Begin(m_picture, ItemLook(), ReflectionContext(clip, clipped));
     for (clItem* item : BackToFront()) {
         if (dynamic_cast<clDelimiterItem*>(item)) continue;
         const clPointD c = item->GetPosition();
@@ -263,7 +264,7 @@ void clGroupCircle::Paint() {
         if (IsReflectionOn() && StyleInUseHasReflectionClip()) {
             DrawItemsWithReflections();
         } else {
-            m_layers.Begin(m_picture);
+            m_layers.Begin(m_picture, ItemLook());
             for (clItem* item : BackToFront())
                 m_layers.Draw(item, g);
             m_layers.End();

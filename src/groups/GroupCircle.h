@@ -24,7 +24,7 @@ constexpr int kTurnStepMs = 10;
 
 class clGroupCircle : public clGroup {
 public:
-    clGroupCircle();
+    explicit clGroupCircle(clIGroupEnvironment& environment);
     ~clGroupCircle() override;
 
     std::string GetTypeName() const override { return "group_circle"; }

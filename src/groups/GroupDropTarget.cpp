@@ -1,4 +1,5 @@
 #include "groups/GroupDropTarget.h"
+#include "groups/GroupEnvironment.h"
 #include "core/WideText.h"
 #include "core/Settings.h"
 #include "groups/Group.h"
@@ -273,9 +274,8 @@ clDropAction DecideDropAction(const clDropObjectFacts& facts) {
     return clDropAction::kMakeItem;
 }
 
-clDropContext DefaultDropContext() {
+clDropContext DefaultDropContext(const clSettings& settings) {
     clDropContext context;
-    const clSettings& settings = clSettings::Instance();
     context.removeFromSource = settings.get_remove_item_from_source() != 0;
     context.userDesktop = clSettings::GetDesktopFolder();
     context.commonDesktop = CommonDesktopFolder();
@@ -360,9 +360,9 @@ void clGroupWindow::DropObjects(const std::vector<clIdList>& lists, const POINT*
     }
     if (m_group) {
         clItem* target = m_group->ItemAt({double(p.x), double(p.y)});
-        PlaceDroppedObjects(*m_group, target, lists, DefaultDropContext());
+        PlaceDroppedObjects(*m_group, target, lists, DefaultDropContext(m_group->Environment().Settings()));
     }
-    needsSave = 1;
+    MarkNeedsSave();
     if (m_group) m_group->MarkModified();
     SetCursor(previous);
 }

@@ -12,6 +12,7 @@
 
 class clGroup;
 class clItem;
+class clSettings;
 
 class CGroupDropTarget : public COleDropTarget {
 public:
@@ -86,8 +87,8 @@ struct clDropContext {
     // Gives the item to the stack; false when the stack did not take it (the caller deletes it then).
     std::function<bool(clItem* stack, clItem* item)> addToStack;
 };
-// The settings, folders and shell operations of the running program.
-clDropContext DefaultDropContext();
+// The given settings with the program's folders and shell operations.
+clDropContext DefaultDropContext(const clSettings& settings);
 
 // Sends the object at path to the recycle bin without any dialog; paths of 260 characters or more are
 // skipped (false).

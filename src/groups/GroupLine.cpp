@@ -1,4 +1,5 @@
 #include "groups/GroupLine.h"
+#include "groups/GroupEnvironment.h"
 
 #include "items/Drawing.h"
 #include "items/PlainItems.h"
@@ -33,7 +34,7 @@ RECT LinePanelRect(int rowWidth, const clLineMetrics& m, int minimumRowWidth) {
     return p;
 }
 
-clGroupLine::clGroupLine() {
+clGroupLine::clGroupLine(clIGroupEnvironment& environment) : clGroup(environment) {
     RefreshMetrics();
     OnResize(RECT{0, 0, 200, 100});
 }
@@ -117,8 +118,8 @@ RECT clGroupLine::BackgroundRect() {
     RECT whole = WindowOrPictureRect();
     whole.bottom -= band;
     if (m_styleMode == -1) {
-        const clGroupStyle* active = clStyleRenderer::Instance().ActiveStyle(kStyleKindLine);
-        RECT rect = clStyleRenderer::Instance().IsActiveBuiltIn(kStyleKindLine) ? PanelRect() : whole;
+        const clGroupStyle* active = m_environment.Styles().ActiveStyle(kStyleKindLine);
+        RECT rect = m_environment.Styles().IsActiveBuiltIn(kStyleKindLine) ? PanelRect() : whole;
         if (active && StartsWithInternal(active->name)) rect.top = 5;
         return rect;
     }
@@ -136,12 +137,12 @@ void clGroupLine::GetBackgroundRects(RECT& image, RECT& builtIn) {
 
 void clGroupLine::DrawItemsWithReflections() {
     const int pw = m_picture.GetWidth(), ph = m_picture.GetHeight();
-    m_scratch.Begin(pw, ph);
+    m_scratch.Begin(pw, ph, ItemLook());
     Gdiplus::GraphicsPath clip;
     const bool clipped = ReflectionClip(kStyleKindLine, pw, ph, clip);
     // The clip is the figure the style gives for reflections; the items themselves stand above it, so it
     // applies to the reflections only.
-    m_layers.Begin(m_picture, ReflectionContext(clip, clipped));
+    m_layers.Begin(m_picture, ItemLook(), ReflectionContext(clip, clipped));
     for (clItem* item : SortedByWidth(m_items)) {
         if (dynamic_cast<clDelimiterItem*>(item)) continue;
         const clPointD c = item->GetPosition();
@@ -176,7 +177,7 @@ void clGroupLine::Paint() {
         if (IsReflectionOn() && StyleInUseHasReflectionClip()) {
             DrawItemsWithReflections();
         } else {
-            m_layers.Begin(m_picture);
+            m_layers.Begin(m_picture, ItemLook());
             for (clItem* item : SortedByWidth(m_items))
                 m_layers.Draw(item, g);
             m_layers.End();

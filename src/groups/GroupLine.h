@@ -16,7 +16,7 @@ RECT LinePanelRect(int rowWidth, const clLineMetrics& m, int minimumRowWidth = 1
 
 class clGroupLine : public clGroup {
 public:
-    clGroupLine();
+    explicit clGroupLine(clIGroupEnvironment& environment);
     ~clGroupLine() override;
 
     std::string GetTypeName() const override { return "group_line"; }

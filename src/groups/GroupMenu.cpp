@@ -20,7 +20,7 @@ void Append(HMENU menu, UINT id, const char* text, UINT flags = 0) {
 void Align(clGroupWindow& window, bool horizontal) {
     RECT r;
     GetWindowRect(window.GetSafeHwnd(), &r);
-    RECT moved = AlignedRect(r, GroupEnvironment().WorkArea(), horizontal);
+    RECT moved = AlignedRect(r, window.Environment().WorkArea(), horizontal);
     POINT stored = window.GetStoredPosition();
     stored.x += moved.left - r.left;
     stored.y += moved.top - r.top;
@@ -49,7 +49,7 @@ void AppendNew(clGroupWindow& window, clItem* item) {
     if (!item) return;
     const clRenderPause pause(&window);
     window.GetGroup()->AppendItem(item);
-    window.needsSave = 1;
+    window.MarkNeedsSave();
 }
 
 void InvokeShellCommand(const clShellMenu& shell, HWND hwnd, UINT id) {
@@ -149,20 +149,20 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
         break;
     case ID_GROUP_ITEM_PROPERTIES: {
         clRenderPause pause(&window);
-        const bool edited = GroupEnvironment().EditItemProperties(hwnd, hit);
+        const bool edited = window.Environment().EditItemProperties(hwnd, hit);
         // An Exit from the tray meanwhile destroys the group window, and the dialog with it; the object
         // stays until this handler has returned, but it is done with.
         if (!IsWindow(hwnd)) {
             pause.Cancel();
             break;
         }
-        if (edited) window.needsSave = 1;
+        if (edited) window.MarkNeedsSave();
         break;
     }
     case ID_GROUP_GROUP_PROPERTIES: {
-        GroupEnvironment().EditGroupProperties(hwnd, group);
+        window.Environment().EditGroupProperties(hwnd, group);
         // An Exit from the tray meanwhile destroys the group window; then there is nothing left to mark.
-        if (IsWindow(hwnd)) window.needsSave = 1;
+        if (IsWindow(hwnd)) window.MarkNeedsSave();
         break;
     }
     case ID_GROUP_REMOVE_ITEM:
@@ -172,7 +172,7 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
         {
             const clRenderPause pause(&window);
             group->UngroupItem(hit);
-            window.needsSave = 1;
+            window.MarkNeedsSave();
         }
         break;
     case ID_GROUP_UNGROUP_ALL:
@@ -182,16 +182,16 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
             const clRenderPause pause(&window);
             group->UngroupAllItems();
             group->MarkModified();
-            window.needsSave = 1;
+            window.MarkNeedsSave();
         }
         break;
     case ID_GROUP_DELETE:
-        if (Confirm(hwnd, "Do you really want to delete a group?") && IsWindow(hwnd)) window.deleteRequested = 1;
+        if (Confirm(hwnd, "Do you really want to delete a group?") && IsWindow(hwnd)) window.RequestDelete();
         break;
     case ID_GROUP_ALIGN_HORIZONTAL:
     case ID_GROUP_ALIGN_VERTICAL:
         Align(window, id == ID_GROUP_ALIGN_HORIZONTAL);
-        window.needsSave = 1;
+        window.MarkNeedsSave();
         break;
     default:
         if (SpecialFolderForCommand(id) >= 0) AppendNew(window, CreateSpecialFolderItem(SpecialFolderForCommand(id)));

@@ -85,7 +85,8 @@ bool clReflectionScratch::Look::operator==(const Look& o) const {
            settings.itemContourColor == o.settings.itemContourColor && settings.glass == o.settings.glass;
 }
 
-void clReflectionScratch::Begin(int w, int h) {
+void clReflectionScratch::Begin(int w, int h, const clLookSettings& look) {
+    m_look = look;
     w = std::max(w, 1);
     h = std::max(h, 1);
     if (!m_bitmap || static_cast<int>(m_bitmap->GetWidth()) != w ||
@@ -113,7 +114,7 @@ Gdiplus::Bitmap* clReflectionScratch::Upright(clItem* item, double w, double h) 
     look.inFrame = item->IsInFrame() ? 1 : 0;
     look.blinking = item->IsBlinking() ? 1 : 0;
     look.phase = item->GetBlinkPhase();
-    look.settings = ReadLookSettings();
+    look.settings = m_look;
     m_regionW =
         std::min(static_cast<int>(m_bitmap->GetWidth()), static_cast<int>(std::ceil(w)) + kItemMargin);
     m_regionH =
@@ -128,7 +129,7 @@ Gdiplus::Bitmap* clReflectionScratch::Upright(clItem* item, double w, double h) 
     ClearUsed();
     {
         Gdiplus::Graphics g(m_bitmap.get());
-        item->DrawAt(g, {w / 2, h / 2});
+        item->DrawAt(g, {w / 2, h / 2}, m_look);
         g.Flush(Gdiplus::FlushIntentionSync);
     }
     m_usedW = std::max(m_usedW, m_regionW);
@@ -177,8 +178,9 @@ void clReflectionScratch::Restore(const std::vector<uint32_t>& pixels) {
     m_usedH = m_regionH;
 }
 
-void clItemLayers::Begin(clBitmap& picture, const std::string& context) {
+void clItemLayers::Begin(clBitmap& picture, const clLookSettings& look, const std::string& context) {
     m_picture = &picture;
+    m_look = look;
     if (m_layer.GetWidth() != picture.GetWidth() || m_layer.GetHeight() != picture.GetHeight() ||
         context != m_context) {
         m_layer.Resize(picture.GetWidth(), picture.GetHeight());
@@ -197,7 +199,7 @@ void clItemLayers::End() {
 bool clItemLayers::Unchanged(clItem* item) {
     const clPointD c = item->GetPosition();
     const clSizeD size = item->GetSize();
-    const clLookSettings settings = ReadLookSettings();
+    const clLookSettings& settings = m_look;
     Kept& kept = m_kept[item];
     kept.used = true;
     const bool same = item->needsRedraw == 0 && kept.x == c.x && kept.y == c.y && kept.w == size.width &&
@@ -222,7 +224,7 @@ bool clItemLayers::Unchanged(clItem* item) {
 
 void clItemLayers::Draw(clItem* item, Gdiplus::Graphics& g) {
     if (item->IsInFrame()) {
-        item->Draw(g);
+        item->Draw(g, m_look);
         return;
     }
     const bool unchanged = Unchanged(item);
@@ -232,7 +234,7 @@ void clItemLayers::Draw(clItem* item, Gdiplus::Graphics& g) {
     const RECT area = {boxX - kItemMargin, boxY - kItemMargin,
                        boxX + static_cast<int>(std::ceil(size.width)) + kItemMargin,
                        boxY + static_cast<int>(std::ceil(size.height)) + kItemMargin};
-    Blend(item, 0, unchanged, area, [&](Gdiplus::Graphics& lg) { item->DrawAt(lg, c); });
+    Blend(item, 0, unchanged, area, [&](Gdiplus::Graphics& lg) { item->DrawAt(lg, c, m_look); });
 }
 
 void clItemLayers::Clear(const RECT& area, Part& part) {

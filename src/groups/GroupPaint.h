@@ -45,8 +45,8 @@ private:
 // used is cleared rather than the whole picture.
 class clReflectionScratch {
 public:
-    // Starts a repaint with a w x h scratch picture.
-    void Begin(int w, int h);
+    // Starts a repaint with a w x h scratch picture, items drawn in look.
+    void Begin(int w, int h, const clLookSettings& look);
     // Leaves item, size w x h, drawn alone in the scratch picture, and returns the picture.
     Gdiplus::Bitmap* Upright(clItem* item, double w, double h);
     // Turns the picture Upright left into the item's reflection: with reflect the first time, from the
@@ -81,6 +81,7 @@ private:
     void ClearUsed();
 
     std::unique_ptr<Gdiplus::Bitmap> m_bitmap;
+    clLookSettings m_look;
     // The corner an item (drawn or restored) covers, and the corner that may hold pixels that are not clear.
     int m_regionW = 0, m_regionH = 0, m_usedW = 0, m_usedH = 0;
     std::unordered_map<clItem*, Kept> m_kept;
@@ -95,9 +96,9 @@ private:
 // other places.) Framed items are several blends and are drawn as they are.
 class clItemLayers {
 public:
-    // Starts a repaint of picture; context names whatever else the drawing depends on (the reflection clip),
-    // and a different one forgets all kept layers.
-    void Begin(clBitmap& picture, const std::string& context = std::string());
+    // Starts a repaint of picture with items drawn in look; context names whatever else the drawing depends
+    // on (the reflection clip), and a different one forgets all kept layers.
+    void Begin(clBitmap& picture, const clLookSettings& look, const std::string& context = std::string());
     // Draws item at its own position onto the group picture, whose Graphics is g.
     void Draw(clItem* item, Gdiplus::Graphics& g);
     // True when the item stands and looks as when its layers were kept; asked once per item and repaint,
@@ -144,6 +145,7 @@ private:
 
     std::unordered_map<clItem*, Kept> m_kept;
     std::string m_context;
+    clLookSettings m_look;
     clBitmap m_layer;
     clBitmap* m_picture = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "groups/GroupStore.h"
+#include "groups/GroupEnvironment.h"
 #include "groups/Group.h"
 #include "groups/ItemRecords.h"
 #include "groups/StoreXml.h"
@@ -97,7 +98,7 @@ void clGroup::LoadFromElement(TiXmlElement* element, const clItemMaker& makeItem
         MarkModified();
         if (m_styleMode == 0) {
             clGroupStyle own = GetStyle();
-            clStyleLibrary::Instance().FindStyle(GetLayoutIndex(), TextAttribute(style, "name"), own);
+            m_environment.StyleLibrary().FindStyle(GetLayoutIndex(), TextAttribute(style, "name"), own);
             SetStyle(own);
         }
     }

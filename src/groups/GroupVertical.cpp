@@ -1,4 +1,5 @@
 #include "groups/GroupVertical.h"
+#include "groups/GroupEnvironment.h"
 
 #include "styles/StyleRenderer.h"
 
@@ -12,7 +13,7 @@ clVerticalMetrics VerticalMetrics(int s) {
     return m;
 }
 
-clGroupVertical::clGroupVertical() {
+clGroupVertical::clGroupVertical(clIGroupEnvironment& environment) : clGroup(environment) {
     RefreshMetrics();
     OnResize(RECT{0, 0, 100, 200});
 }
@@ -92,7 +93,7 @@ void clGroupVertical::Paint() {
     ApplyFrameToItems();
     {
         Gdiplus::Graphics g(m_picture.GetMemoryDC());
-        m_layers.Begin(m_picture);
+        m_layers.Begin(m_picture, ItemLook());
         for (clItem* item : SortedByHeight(m_items))
             m_layers.Draw(item, g);
         m_layers.End();

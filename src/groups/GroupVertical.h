@@ -13,7 +13,7 @@ clVerticalMetrics VerticalMetrics(int iconSize);
 
 class clGroupVertical : public clGroup {
 public:
-    clGroupVertical();
+    explicit clGroupVertical(clIGroupEnvironment& environment);
     ~clGroupVertical() override;
 
     std::string GetTypeName() const override { return "group_vertical"; }

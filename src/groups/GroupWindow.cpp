@@ -45,7 +45,8 @@ HWND GroupInsertAfter(bool windows7, bool showDesktop) {
     return windows7 && showDesktop ? HWND_TOPMOST : HWND_BOTTOM;
 }
 
-clGroupWindow::clGroupWindow() {
+clGroupWindow::clGroupWindow(clIGroupEnvironment& environment)
+    : m_environment(environment), m_stackPopup(environment.Settings()) {
     RegisterWindowClass(kClassName, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, LoadCursor(nullptr, IDC_ARROW));
     m_arrowCursor = LoadCursor(nullptr, IDC_ARROW);
     m_sizeCursor = LoadCursor(nullptr, IDC_SIZEWE);
@@ -71,15 +72,15 @@ void clGroupWindow::OnDisposeDeferred() {
 
 bool clGroupWindow::Create(HWND parent) {
     DWORD ex = WS_EX_LAYERED | WS_EX_TOOLWINDOW;
-    if (IsWindows7OrLater() && GroupEnvironment().IsShowDesktopMode()) ex |= WS_EX_TOPMOST;
+    if (IsWindows7OrLater() && m_environment.IsShowDesktopMode()) ex |= WS_EX_TOPMOST;
     if (!CreateEx(ex, kClassName, "", WS_POPUP, 0, 0, 200, 100, parent)) return false;
     CGroupDropTarget::InitializeOnce();
     m_dropTarget.Register(m_hWnd);
     m_hint.Create();
-    m_stackPopup.SetNeedsSaveCallback([this] { needsSave = 1; });
-    if (GroupEnvironment().HasDialogs())
+    m_stackPopup.SetNeedsSaveCallback([this] { MarkNeedsSave(); });
+    if (m_environment.HasDialogs())
         m_stackPopup.SetPropertiesEditor(
-            [](HWND owner, clLinkItem* item) { return GroupEnvironment().EditItemProperties(owner, item); });
+            [this](HWND owner, clLinkItem* item) { return m_environment.EditItemProperties(owner, item); });
     return true;
 }
 
@@ -211,7 +212,7 @@ void clGroupWindow::OnMove(UINT keys, POINT p) {
         m_stackPopup.Close();
         HideItemHint();
         m_itemDrag = 1;
-        clItemDragController& drag = clItemDragController::Instance();
+        clItemDragController& drag = m_environment.DragController();
         drag.StartDrag(m_pressedItem);
         // Another drag still running refuses this one; the window must not wait for its end.
         if (drag.GetDraggedItem() != m_pressedItem) m_itemDrag = 0;
@@ -225,7 +226,7 @@ void clGroupWindow::OnMove(UINT keys, POINT p) {
     m_group->OnHover(keys, pd);
     clItem* item = m_group->ItemAt(pd);
     if (item != m_hoveredItem) {
-        const bool hints = clSettings::Instance().get_show_hint() != 0;
+        const bool hints = m_environment.Settings().get_show_hint() != 0;
         if (m_hoveredItem && hints) HideItemHint();
         if (item && hints) ShowItemHint(item);
     }
@@ -241,7 +242,7 @@ void clGroupWindow::OnMove(UINT keys, POINT p) {
 }
 
 void clGroupWindow::MoveToBottom() {
-    for (clGroupWindow* w : GroupEnvironment().GroupWindows())
+    for (clGroupWindow* w : m_environment.GroupWindows())
         SetWindowPos(w->m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOCOPYBITS);
 }
 
@@ -251,7 +252,7 @@ void clGroupWindow::OnRelease(POINT p) {
         clItem* item = m_group->ItemAt({double(p.x), double(p.y)});
         if (item && item->IsStack()) {
             Launch(item);
-        } else if (!clSettings::Instance().get_dbl_click_item_start() && item) {
+        } else if (!m_environment.Settings().get_dbl_click_item_start() && item) {
             const DWORD now = timeGetTime();
             if (!g_anyClickLaunch || now - g_lastClickLaunch > GetDoubleClickTime() + 100) {
                 g_anyClickLaunch = true;
@@ -272,7 +273,7 @@ void clGroupWindow::OnRelease(POINT p) {
         }
     }
     ReleaseCapture();
-    if (m_moving) needsSave = 1;
+    if (m_moving) MarkNeedsSave();
     m_moving = 0;
     SignalRender();  // painting was held while the group moved
 }
@@ -280,7 +281,7 @@ void clGroupWindow::OnRelease(POINT p) {
 void clGroupWindow::Launch(clItem* item) {
     if (!item) return;
     if (auto* link = dynamic_cast<clLinkItem*>(item)) {
-        LaunchLinkItem(*link);
+        LaunchLinkItem(*link, m_environment.Settings().get_blink_item_on_start() != 0);
         return;
     }
     auto* stack = dynamic_cast<clStackItem*>(item);
@@ -301,13 +302,13 @@ void clGroupWindow::ShowItemHint(clItem* item) {
     // The opened stack shows its members' own hints.
     if (item == m_stackPopup.GetStack() && m_stackPopup.IsOpen()) return;
     m_hint.SetText(item->GetCaption());
-    const SIZE size = m_hint.Measure();
+    const SIZE size = m_hint.Measure(m_environment.Settings().get_item_hint_type());
     RECT window;
     GetWindowRect(m_hWnd, &window);
     const int placement = m_group->GetHintPlacement();
     if (placement == kHintAboveGroup) m_hint.SetPointerMode(0);
     const clGroupHintPlace place = PlaceGroupHint(placement, item->GetPosition(), item->GetSize().height,
-                                                  m_group->GetMagnifiedCellSize(), window, size, GroupEnvironment().WorkArea());
+                                                  m_group->GetMagnifiedCellSize(), window, size, m_environment.WorkArea());
     clHintRequest request;
     request.x = place.position.x;
     request.y = place.position.y;
@@ -356,7 +357,7 @@ LRESULT clGroupWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         OnRelease(PointFromLParam(lParam));
         return 0;
     case WM_LBUTTONDBLCLK:
-        if (clSettings::Instance().get_dbl_click_item_start()) {
+        if (m_environment.Settings().get_dbl_click_item_start()) {
             POINT p = PointFromLParam(lParam);
             Launch(m_group->ItemAt({double(p.x), double(p.y)}));
         }
@@ -394,7 +395,7 @@ LRESULT clGroupWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KEYDOWN:
         if (wParam == 'Z' && GetKeyState(VK_CONTROL) < 0) {
-            if (clRemovalHistory* history = GetRemovalHistory()) history->RequestUndo();
+            if (clRemovalHistory* history = m_environment.RemovalHistory()) history->RequestUndo();
             return 0;
         }
         if (wParam == VK_LEFT) m_group->OnWheel(-120);
@@ -408,7 +409,7 @@ LRESULT clGroupWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGING: {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
         if (IsWindows7OrLater()) {
-            pos->hwndInsertAfter = GroupInsertAfter(true, GroupEnvironment().IsShowDesktopMode());
+            pos->hwndInsertAfter = GroupInsertAfter(true, m_environment.IsShowDesktopMode());
         } else {
             pos->flags |= SWP_NOCOPYBITS;
             pos->hwndInsertAfter = HWND_BOTTOM;

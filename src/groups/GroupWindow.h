@@ -4,6 +4,7 @@
 #include "framework/Wnd.h"
 #include "groups/Group.h"
 #include "groups/GroupDropTarget.h"
+#include "groups/GroupEnvironment.h"
 #include "groups/GroupHost.h"
 #include "items/HintWindow.h"
 #include "items/StackPopup.h"
@@ -20,7 +21,7 @@ enum : UINT {
 
 class clGroupWindow : public CWnd, public clIGroupHost {
 public:
-    clGroupWindow();
+    explicit clGroupWindow(clIGroupEnvironment& environment);
     ~clGroupWindow() override;
 
     bool Create(HWND parent);
@@ -45,9 +46,15 @@ public:
     // Turns dropped shell objects into items at point (window coordinates; null: where the cursor is).
     void DropObjects(const std::vector<clIdList>& lists, const POINT* point);
 
-    // Flags the group list and the drag controller read and reset.
-    std::atomic<int32_t> deleteRequested{0};
-    std::atomic<int32_t> needsSave{0};
+    clIGroupEnvironment& Environment() const { return m_environment; }
+    // The group changed in a way the store must be written for; the group list saves and clears it.
+    void MarkNeedsSave() { m_needsSave = 1; }
+    bool NeedsSave() const { return m_needsSave != 0; }
+    void ClearNeedsSave() { m_needsSave = 0; }
+    // The user asked to delete the group; the group list does it on its next round.
+    void RequestDelete() { m_deleteRequested = 1; }
+    bool IsDeleteRequested() const { return m_deleteRequested != 0; }
+    void ClearDeleteRequest() { m_deleteRequested = 0; }
     // The item drag that started on this window has ended: the press it came from is over too.
     void EndItemDrag() {
         m_pressedItem = nullptr;
@@ -75,6 +82,9 @@ private:
     void ShowItemHint(clItem* item);
     void HideItemHint();
 
+    clIGroupEnvironment& m_environment;
+    std::atomic<int32_t> m_deleteRequested{0};
+    std::atomic<int32_t> m_needsSave{0};
     clGroup* m_group = nullptr;
     int32_t m_itemDrag = 0;
     int32_t m_buttonDown = 0;

@@ -14,6 +14,8 @@ namespace {
 // One drag at a time for the whole process; the poll's thread timer.
 bool g_dragging = false;
 UINT_PTR g_pollTimer = 0;
+// The controller whose drag the poll timer follows (a thread timer carries no object).
+clItemDragController* g_polled = nullptr;
 
 std::unique_ptr<Gdiplus::Image> LoadProgramImage(const char* name) {
     const std::string path = clSettings::GetProgramFolder() + "\\" + name;
@@ -160,13 +162,7 @@ RECT VanishRect(POINT cursor, const clSizeD& itemSize) {
 // ---------------------------------------------------------------------------------------------------------
 // clItemDragController
 
-clItemDragController& clItemDragController::Instance() {
-    // Kept to the very end of the process: its pictures must not outlive the picture library.
-    static clItemDragController* instance = new clItemDragController();
-    return *instance;
-}
-
-clItemDragController::clItemDragController() : m_settings(&clSettings::Instance()) {
+clItemDragController::clItemDragController(clIGroupEnvironment& environment) : m_environment(environment) {
     m_arrowImage = LoadProgramImage("arrow_down.png");
     std::unique_ptr<Gdiplus::Image> strip = LoadProgramImage("disappearance.png");
     if (strip) {
@@ -190,13 +186,16 @@ bool clItemDragController::IsDragging() const {
 }
 
 void clItemDragController::StopTimer() {
+    if (g_polled != this) return;
     if (g_pollTimer) KillTimer(nullptr, g_pollTimer);
     g_pollTimer = 0;
     g_dragging = false;
+    g_polled = nullptr;
 }
 
 void CALLBACK clItemDragController::Poll(HWND, UINT, UINT_PTR, DWORD) {
-    clItemDragController& self = Instance();
+    if (!g_polled) return;
+    clItemDragController& self = *g_polled;
     POINT cursor;
     GetCursorPos(&cursor);
     if (GetAsyncKeyState(VK_LBUTTON) != 0) {
@@ -215,7 +214,7 @@ clGroupWindow* clItemDragController::OwnWindow() const {
 void clItemDragController::StartDrag(clItem* item) {
     if (g_dragging || !item) return;
     m_dragged = item;
-    DrawDragItemPicture(*item, m_pictures.item);
+    DrawDragItemPicture(*item, ReadLookSettings(m_environment.Settings()), m_pictures.item);
     m_tracing.SetPicture(m_pictures.item);
     m_feedbackKind = clDragFeedback::Item;
     m_tracing.Show();
@@ -225,12 +224,13 @@ void clItemDragController::StartDrag(clItem* item) {
     else if (clGroup* owner = OwnerGroup(item))
         m_state = EnterDragGroup(*owner, item);
     g_dragging = true;
+    g_polled = this;
     g_pollTimer = SetTimer(nullptr, 0, 10, &clItemDragController::Poll);
 }
 
 void clItemDragController::Track(POINT cursor) {
     if (!m_dragged) return;
-    const std::vector<clGroupWindow*> list = GroupEnvironment().GroupWindows();
+    const std::vector<clGroupWindow*> list = m_environment.GroupWindows();
     std::vector<RECT> rects;
     rects.reserve(list.size());
     for (clGroupWindow* w : list) {
@@ -278,7 +278,7 @@ void clItemDragController::MoveInGroup(clGroupWindow* window, POINT cursor) {
 
 void clItemDragController::LeaveGroup(clGroupWindow* window) {
     if (clGroup* group = window->GetGroup()) m_state = LeaveDragGroup(*group, m_dragged);
-    ShowFeedback(FeedbackOutside(m_settings->get_remove_item_on_drop_out() != 0));
+    ShowFeedback(FeedbackOutside(m_environment.Settings().get_remove_item_on_drop_out() != 0));
 }
 
 void clItemDragController::ShowFeedback(clDragFeedback kind) {
@@ -322,11 +322,11 @@ void clItemDragController::DropAt(clGroupWindow* window, POINT cursor) {
             GetWindowRect(window->GetHandle(), &r);
             DropIntoGroup(*source, *target, m_dragged, WindowPoint(cursor, {r.left, r.top}));
         } else {
-            const bool remove = m_settings->get_remove_item_on_drop_out() != 0;
+            const bool remove = m_environment.Settings().get_remove_item_on_drop_out() != 0;
             const clSizeD size = m_dragged->GetSize();
             // An item whose file could not go back to the desktop is back in its group: no puff for it.
-            if (DropOutside(*source, m_dragged, remove, DefaultUngroupTarget()) == clDropResult::Removed) {
-                if (own) own->needsSave = 1;
+            if (DropOutside(*source, m_dragged, remove, source->UngroupTarget()) == clDropResult::Removed) {
+                if (own) own->MarkNeedsSave();
                 m_vanishing.MoveTo(VanishRect(cursor, size));
                 m_vanishing.Play();
             }
@@ -334,7 +334,7 @@ void clItemDragController::DropAt(clGroupWindow* window, POINT cursor) {
     }
     if (own) {
         own->EndItemDrag();
-        own->needsSave = 1;
+        own->MarkNeedsSave();
     }
-    if (window) window->needsSave = 1;
+    if (window) window->MarkNeedsSave();
 }

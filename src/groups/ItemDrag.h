@@ -12,7 +12,7 @@
 #include <vector>
 
 class clGroupWindow;
-class clSettings;
+class clIGroupEnvironment;
 
 // What the pointer is over while dragging.
 enum : int {
@@ -71,7 +71,7 @@ void ArrowTriangle(int w, Gdiplus::PointF points[3]);
 RECT VanishRect(POINT cursor, const clSizeD& itemSize);
 
 // The dragged item drawn on its own on a faint backing (so the picture catches the pointer everywhere).
-void DrawDragItemPicture(clItem& item, clBitmap& out);
+void DrawDragItemPicture(clItem& item, const clLookSettings& look, clBitmap& out);
 
 // The item picture and its three signed versions.
 struct clDragPictures {
@@ -82,7 +82,8 @@ void MakeFeedbackPictures(clDragPictures& pictures, Gdiplus::Image* arrowImage);
 
 class clItemDragController {
 public:
-    static clItemDragController& Instance();
+    // One per program, made by whoever makes the environment it works in.
+    explicit clItemDragController(clIGroupEnvironment& environment);
     ~clItemDragController();
 
     // Called by the group window that saw the drag start, with its render thread stopped.
@@ -97,7 +98,6 @@ public:
     clDragFeedback GetFeedback() const { return m_feedbackKind; }
 
 private:
-    clItemDragController();
     clItemDragController(const clItemDragController&) = delete;
     clItemDragController& operator=(const clItemDragController&) = delete;
 
@@ -111,7 +111,7 @@ private:
     void ShowFeedback(clDragFeedback kind);
     const clBitmap& PictureFor(clDragFeedback kind) const;
 
-    clSettings* m_settings;
+    clIGroupEnvironment& m_environment;
     clItem* m_dragged = nullptr;
     clGroupWindow* m_current = nullptr;
     clMouseTracingWnd m_tracing;

@@ -41,7 +41,7 @@ void ArrowTriangle(int w, Gdiplus::PointF points[3]) {
     points[2] = Gdiplus::PointF(float(x + 8), 16.0f);
 }
 
-void DrawDragItemPicture(clItem& item, clBitmap& out) {
+void DrawDragItemPicture(clItem& item, const clLookSettings& look, clBitmap& out) {
     const SIZE size = DragPictureSize(item.GetSize());
     const int w = size.cx, h = size.cy;
     out.Resize(w, h);
@@ -52,7 +52,7 @@ void DrawDragItemPicture(clItem& item, clBitmap& out) {
         Gdiplus::Pen line(kWhite, 5);
         g.DrawLine(&line, float(w / 2), 0.0f, float(w / 2), float(h));
     } else {
-        item.DrawAt(g, {double(w / 2), double(h / 2)});
+        item.DrawAt(g, {double(w / 2), double(h / 2)}, look);
     }
 }
 

@@ -4,8 +4,6 @@
 
 namespace {
 
-clRemovalHistory* g_history = nullptr;
-
 std::string CaptionOf(const clItemRecord& record) {
     if (record.kind == clItemRecord::kLink) return record.link.caption;
     if (record.kind == clItemRecord::kStack) return record.stack.caption;
@@ -13,14 +11,6 @@ std::string CaptionOf(const clItemRecord& record) {
 }
 
 } // namespace
-
-clRemovalHistory* GetRemovalHistory() {
-    return g_history;
-}
-
-void SetRemovalHistory(clRemovalHistory* history) {
-    g_history = history;
-}
 
 int clRemovalHistory::IdOf(const clGroup* group) {
     auto found = m_ids.find(group);

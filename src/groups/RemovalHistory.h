@@ -92,10 +92,6 @@ private:
     std::function<void()> m_undoRequest;
 };
 
-// The history the program's removals are recorded in; null until the program sets one.
-clRemovalHistory* GetRemovalHistory();
-void SetRemovalHistory(clRemovalHistory* history);
-
 // Makes the removals of its lifetime one step of history (nothing without a history).
 class clRemovalBatch {
 public:

@@ -1,6 +1,5 @@
 #include "items/HintWindow.h"
 #include "core/WideText.h"
-#include "core/Settings.h"
 #include "items/Drawing.h"
 
 #include <algorithm>
@@ -301,8 +300,8 @@ void clHintWindow::SetText(const std::string& text) {
     m_text = text;
 }
 
-SIZE clHintWindow::Measure() {
-    m_hintType = clSettings::Instance().get_item_hint_type();
+SIZE clHintWindow::Measure(int hintType) {
+    m_hintType = hintType;
     return MeasureHint(m_measureDC, m_fonts, m_text, m_hintType);
 }
 
@@ -312,7 +311,7 @@ void clHintWindow::ShowAt(const clHintRequest& request) {
     m_request = request;
     EndThreads();
 
-    const SIZE size = Measure();
+    const SIZE size = Measure(m_hintType);
     if (m_hWnd) MoveWindow(m_hWnd, request.x, request.y, size.cx, size.cy, FALSE);
     const RECT item = Offset(request.itemRect, request.x, request.y);
     DrawHint(m_surface, m_fonts, m_text, m_hintType, item, request.pointerAllowed, m_pointerMode);

@@ -93,8 +93,8 @@ public:
     bool Create();
     // A different text lets the next ShowAt draw again even while the hint is up.
     void SetText(const std::string& text);
-    // The size the hint will take with the current text and look.
-    SIZE Measure();
+    // The size the hint will take with the current text in the given look (kept for the next ShowAt).
+    SIZE Measure(int hintType);
     void ShowAt(const clHintRequest& request);
     void Hide();
     void SetPointerMode(int mode) { m_pointerMode = mode ? 1 : 0; }

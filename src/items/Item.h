@@ -13,6 +13,7 @@
 
 class clIItemOwner;
 class clLinkItem;
+struct clLookSettings;
 
 struct clPointD {
     double x = 0, y = 0;
@@ -55,10 +56,11 @@ public:
     virtual void ResetIcon();
     virtual void SetInFrame(bool inFrame);
     virtual bool IsInFrame() const;
-    // Draws the item centred on c (which need not be its own position, e.g. for a reflection).
-    virtual void DrawAt(Gdiplus::Graphics& g, const clPointD& c) = 0;
+    // Draws the item centred on c (which need not be its own position, e.g. for a reflection) with the
+    // look the drawer read for this picture.
+    virtual void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) = 0;
     // DrawAt at the item's own position.
-    virtual void Draw(Gdiplus::Graphics& g) = 0;
+    void Draw(Gdiplus::Graphics& g, const clLookSettings& look) { DrawAt(g, GetPosition(), look); }
     virtual bool IsRecycleBin() const;
     virtual void Refresh();
 

@@ -15,8 +15,7 @@ Gdiplus::Color White(int alpha) {
 
 } // namespace
 
-clLookSettings ReadLookSettings() {
-    const clSettings& s = clSettings::Instance();
+clLookSettings ReadLookSettings(const clSettings& s) {
     clSettings::Colors colors = s.GetColors();
     clLookSettings look;
     look.itemColor = colors.item;
@@ -87,7 +86,8 @@ void DrawItemLook(Gdiplus::Graphics& g, const clLookState& s, Gdiplus::Image* pi
     if (s.blinking && s.inFrame) DrawBlinkOverlay(g, x, y, s.w, s.h, s.phase);
 }
 
-void DrawItemLook(Gdiplus::Graphics& g, clItem& item, const clPointD& c, Gdiplus::Image* picture) {
+void DrawItemLook(Gdiplus::Graphics& g, clItem& item, const clPointD& c, Gdiplus::Image* picture,
+                  const clLookSettings& settings) {
     clLookState s;
     s.cx = c.x;
     s.cy = c.y;
@@ -98,6 +98,6 @@ void DrawItemLook(Gdiplus::Graphics& g, clItem& item, const clPointD& c, Gdiplus
     s.inFrame = item.IsInFrame();
     s.blinking = item.IsBlinking();
     s.phase = item.GetBlinkPhase();
-    DrawItemLook(g, s, picture, ReadLookSettings());
+    DrawItemLook(g, s, picture, settings);
     item.needsRedraw = 0;
 }

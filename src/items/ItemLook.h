@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class clItem;
+class clSettings;
 struct clPointD;
 
 // The settings the look depends on, read at the moment of drawing.
@@ -14,7 +15,7 @@ struct clLookSettings {
     uint32_t itemContourColor = 0; // 0x00BBGGRR
     bool glass = false;
 };
-clLookSettings ReadLookSettings();
+clLookSettings ReadLookSettings(const clSettings& settings);
 
 // Everything about the item the look needs.
 struct clLookState {
@@ -41,6 +42,6 @@ void DrawBlinkOverlay(Gdiplus::Graphics& g, int x, int y, double w, double h, in
 // The link item's look with explicit settings.
 void DrawItemLook(Gdiplus::Graphics& g, const clLookState& state, Gdiplus::Image* picture,
                   const clLookSettings& settings);
-// The link item's look for an item drawn centred on c: reads the settings now, draws, and clears the
-// item's needs-redraw flag.
-void DrawItemLook(Gdiplus::Graphics& g, clItem& item, const clPointD& c, Gdiplus::Image* picture);
+// The link item's look for an item drawn centred on c: draws and clears the item's needs-redraw flag.
+void DrawItemLook(Gdiplus::Graphics& g, clItem& item, const clPointD& c, Gdiplus::Image* picture,
+                  const clLookSettings& settings);

@@ -1,9 +1,9 @@
 #include "items/ItemOwner.h"
 #include "core/Settings.h"
 
-clUngroupTarget DefaultUngroupTarget() {
+clUngroupTarget DefaultUngroupTarget(const std::string& filesFolder) {
     clUngroupTarget target;
     target.desktopFolder = clSettings::GetDesktopFolder();
-    target.filesFolder = clSettings::Instance().GetFilesFolder();
+    target.filesFolder = filesFolder;
     return target;
 }

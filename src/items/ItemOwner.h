@@ -13,8 +13,8 @@ struct clUngroupTarget {
     unsigned shellFlags = 0;
 };
 
-// The user's desktop folder and the work folder's files folder.
-clUngroupTarget DefaultUngroupTarget();
+// The user's desktop folder and the given files folder.
+clUngroupTarget DefaultUngroupTarget(const std::string& filesFolder);
 
 class clIItemOwner {
 public:
@@ -27,4 +27,6 @@ public:
     virtual bool ReleaseMember(clItem* member, const clUngroupTarget& target) = 0;
     // The owner's window on the screen; null without one.
     virtual HWND GetOwnerWindow() const = 0;
+    // Where the owner's ungrouped files go.
+    virtual clUngroupTarget UngroupTarget() const = 0;
 };

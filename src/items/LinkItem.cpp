@@ -274,18 +274,14 @@ clItem* clLinkItem::Clone() const {
     return copy;
 }
 
-void clLinkItem::DrawAt(Gdiplus::Graphics& g, const clPointD& c) {
+void clLinkItem::DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) {
     std::lock_guard<std::mutex> hold(m_pictureLock);
-    DrawItemLook(g, *this, c, m_picture.get());
+    DrawItemLook(g, *this, c, m_picture.get(), look);
 }
 
 void clLinkItem::DrawPictureInto(Gdiplus::Graphics& g, const Gdiplus::Rect& rect, int alpha) const {
     std::lock_guard<std::mutex> hold(m_pictureLock);
     if (m_picture) DrawItemPicture(g, m_picture.get(), rect, alpha, 0.0f);
-}
-
-void clLinkItem::Draw(Gdiplus::Graphics& g) {
-    DrawAt(g, GetPosition());
 }
 
 // ---- clRecycleBinItem ----
@@ -347,8 +343,8 @@ bool ShouldRetryWithIdList(INT_PTR result, DWORD lastError, int32_t targetKind) 
     return result <= 32 && lastError != ERROR_CANCELLED && targetKind == clLinkItem::kIdList;
 }
 
-void LaunchLinkItem(clLinkItem& item) {
-    if (clSettings::Instance().get_blink_item_on_start()) item.StartBlink();
+void LaunchLinkItem(clLinkItem& item, bool blink) {
+    if (blink) item.StartBlink();
     const INT_PTR result = reinterpret_cast<INT_PTR>(
         ShellExecuteA(nullptr, nullptr, item.GetPath().c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     const DWORD error = GetLastError();

@@ -43,8 +43,7 @@ public:
     void SetIconSource(const clIconSource& source) override;
     // Back to the target's own picture.
     void ResetIcon() override;
-    void DrawAt(Gdiplus::Graphics& g, const clPointD& c) override;
-    void Draw(Gdiplus::Graphics& g) override;
+    void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override;
 
 protected:
     // Replaces the picture as a whole; the render thread may be drawing the old one.
@@ -101,7 +100,7 @@ Gdiplus::Bitmap* LoadFallbackPicture();
 
 // What a click on a link item in a group does: blink (when the setting says so) and open its target
 // through the shell, with a second try through the identifier list for list targets.
-void LaunchLinkItem(clLinkItem& item);
+void LaunchLinkItem(clLinkItem& item, bool blink);
 // A failed ShellExecuteA (result <= 32) of a list target that the user did not cancel is tried again.
 bool ShouldRetryWithIdList(INT_PTR result, DWORD lastError, int32_t targetKind);
 // The caption of a link whose path is too long for the shell's naming: its last part (a web address

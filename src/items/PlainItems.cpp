@@ -1,13 +1,13 @@
 #include "items/PlainItems.h"
-#include "core/Settings.h"
 #include "items/ItemOwner.h"
 
 namespace {
 
-// A delimiter is only asked for its size once a group holds it; one without a group answers with the global
-// size, which is what a group following the global setting would give.
+// A delimiter is only asked for its size once a group holds it; one without a group answers with the size
+// a fresh group starts with.
 int OwnerIconSize(const clIItemOwner* owner) {
-    return owner ? owner->GetIconSize() : clSettings::Instance().GetItemIconSize();
+    constexpr int kStartIconSize = 24;
+    return owner ? owner->GetIconSize() : kStartIconSize;
 }
 
 } // namespace
@@ -38,10 +38,7 @@ bool clDelimiterItem::HasOwnSize() const {
 void clDelimiterItem::SetHasOwnSize(bool) {
     m_hasOwnSize = 0;
 }
-void clDelimiterItem::DrawAt(Gdiplus::Graphics&, const clPointD&) {}
-void clDelimiterItem::Draw(Gdiplus::Graphics& g) {
-    DrawAt(g, GetPosition());
-}
+void clDelimiterItem::DrawAt(Gdiplus::Graphics&, const clPointD&, const clLookSettings&) {}
 
 clEmptyItem::clEmptyItem() {
     needsRedraw = 0;
@@ -50,15 +47,9 @@ clEmptyItem::clEmptyItem() {
 clItem* clEmptyItem::Clone() const {
     return new clEmptyItem();
 }
-void clEmptyItem::DrawAt(Gdiplus::Graphics&, const clPointD&) {}
-void clEmptyItem::Draw(Gdiplus::Graphics& g) {
-    DrawAt(g, GetPosition());
-}
+void clEmptyItem::DrawAt(Gdiplus::Graphics&, const clPointD&, const clLookSettings&) {}
 
 clItem* clClockItem::Clone() const {
     return new clClockItem();
 }
-void clClockItem::DrawAt(Gdiplus::Graphics&, const clPointD&) {}
-void clClockItem::Draw(Gdiplus::Graphics& g) {
-    DrawAt(g, GetPosition());
-}
+void clClockItem::DrawAt(Gdiplus::Graphics&, const clPointD&, const clLookSettings&) {}

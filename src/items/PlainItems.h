@@ -14,8 +14,7 @@ public:
     clSizeD GetSize() const override;
     bool HasOwnSize() const override;
     void SetHasOwnSize(bool hasOwnSize) override;
-    void DrawAt(Gdiplus::Graphics& g, const clPointD& c) override;
-    void Draw(Gdiplus::Graphics& g) override;
+    void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override;
 };
 
 // Reserves a slot (where a dragged item would land); draws nothing.
@@ -23,14 +22,12 @@ class clEmptyItem : public clItem {
 public:
     clEmptyItem();
     clItem* Clone() const override;
-    void DrawAt(Gdiplus::Graphics& g, const clPointD& c) override;
-    void Draw(Gdiplus::Graphics& g) override;
+    void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override;
 };
 
 // A kind with no drawing or behaviour of its own.
 class clClockItem : public clItem {
 public:
     clItem* Clone() const override;
-    void DrawAt(Gdiplus::Graphics& g, const clPointD& c) override;
-    void Draw(Gdiplus::Graphics& g) override;
+    void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override;
 };

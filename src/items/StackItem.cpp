@@ -35,7 +35,8 @@ void clStackItem::InsertItem(clLinkItem* item, int index) {
 }
 
 bool clStackItem::RemoveItem(clLinkItem* item) {
-    return RemoveItemTo(item, DefaultUngroupTarget());
+    // Without an owner no file can move, whatever the target says.
+    return RemoveItemTo(item, GetOwner() ? GetOwner()->UngroupTarget() : clUngroupTarget());
 }
 
 bool clStackItem::RemoveItemTo(clLinkItem* item, const clUngroupTarget& target) {
@@ -79,9 +80,8 @@ clItem* clStackItem::Clone() const {
     return copy;
 }
 
-void clStackItem::DrawAt(Gdiplus::Graphics& g, const clPointD& c) {
+void clStackItem::DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) {
     std::lock_guard<std::mutex> hold(m_itemsLock);
-    const clLookSettings look = ReadLookSettings();
     const clSizeD size = GetSize();
     const double w = size.width, h = size.height;
     const int alpha = GetAlpha();
@@ -112,8 +112,4 @@ void clStackItem::DrawAt(Gdiplus::Graphics& g, const clPointD& c) {
     g.DrawPath(&pen, &marker);
     g.FillPath(&brush, &marker);
     needsRedraw = 0;
-}
-
-void clStackItem::Draw(Gdiplus::Graphics& g) {
-    DrawAt(g, GetPosition());
 }

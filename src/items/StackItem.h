@@ -38,8 +38,7 @@ public:
 
     clItem* Clone() const override;
     bool IsStack() const override { return true; }
-    void DrawAt(Gdiplus::Graphics& g, const clPointD& c) override;
-    void Draw(Gdiplus::Graphics& g) override;
+    void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override;
 
 private:
     int32_t m_showMode = kFollowSetting;

@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "items/ItemOwner.h"
 #include "items/Drawing.h"
+#include "items/ItemLook.h"
 #include "items/LinkItem.h"
 #include "items/StackItem.h"
 
@@ -94,7 +95,7 @@ void clStackItemWnd::Paint() {
         if (m_item) {
             m_item->SetAlpha(m_alpha);
             m_item->SetPosition({static_cast<double>(w / 2), static_cast<double>(h / 2)});
-            m_item->Draw(g);
+            if (m_popup) m_item->Draw(g, ReadLookSettings(m_popup->Settings()));
         }
     }
     UpdateLayered(m_hWnd, m_surface, 255);
@@ -106,10 +107,12 @@ void clStackItemWnd::SetAlpha(int alpha) {
 }
 
 void clStackItemWnd::ShowHint() {
-    if (!clSettings::Instance().get_show_hint() || !m_item || !m_hint.GetSafeHwnd()) return;
+    if (!m_popup || !m_item || !m_hint.GetSafeHwnd()) return;
+    const clSettings& settings = m_popup->Settings();
+    if (!settings.get_show_hint()) return;
     m_hint.SetText(m_item->GetCaption());
-    const SIZE size = m_hint.Measure();
-    const int gap = StackHintGap(clSettings::Instance().get_item_hint_type());
+    const SIZE size = m_hint.Measure(settings.get_item_hint_type());
+    const int gap = StackHintGap(settings.get_item_hint_type());
     const int direction = m_popup ? m_popup->GetLayoutState().direction : kStackHintRight;
     const RECT rect = GetScreenRect();
     const POINT at = StackHintPosition(direction, rect, size, gap, StackWorkArea());
@@ -287,7 +290,7 @@ void clStackItemWnd::RunMenuCommand(UINT command) {
 // ---------------------------------------------------------------------------------------------------------
 // clStackPopup
 
-clStackPopup::clStackPopup() = default;
+clStackPopup::clStackPopup(const clSettings& settings) : m_settings(settings) {}
 
 clStackPopup::~clStackPopup() {
     DestroyWindows();
@@ -353,7 +356,7 @@ void clStackPopup::Open(POINT anchor, SIZE cell) {
 
     const RECT collapsed = CollapsedStackCell(anchor, cell);
     const int mode =
-        EffectiveStackShowMode(m_stack->GetShowMode(), clSettings::Instance().get_stack_show_mode());
+        EffectiveStackShowMode(m_stack->GetShowMode(), m_settings.get_stack_show_mode());
     const int orientation = GroupOrientation();
     const clStackLayoutResult layout = LayoutStack(
         mode, orientation, anchor, cell, static_cast<int>(m_members.size()), GetGroupRect(), StackWorkArea());

@@ -15,6 +15,7 @@
 #include <vector>
 
 class clLinkItem;
+class clSettings;
 class clStackItem;
 class clStackPopup;
 
@@ -86,7 +87,8 @@ private:
 // Drives the member windows of the stack a group window shows. Every group window owns one.
 class clStackPopup {
 public:
-    clStackPopup();
+    // The settings decide the show mode of stacks that follow them, the hints and the member look.
+    explicit clStackPopup(const clSettings& settings);
     ~clStackPopup();
     clStackPopup(const clStackPopup&) = delete;
     clStackPopup& operator=(const clStackPopup&) = delete;
@@ -120,6 +122,7 @@ public:
     }
     void MarkNeedsSave();
 
+    const clSettings& Settings() const { return m_settings; }
     std::vector<clStackItemWnd*> GetWindows() const;
     std::vector<clLinkItem*> GetMembers() const { return m_members; }
 
@@ -136,6 +139,7 @@ private:
     void Animate(const std::vector<RECT>& from, const std::vector<RECT>& to, bool fade);
     void DestroyWindows();
 
+    const clSettings& m_settings;
     int32_t m_open = 0;
     POINT m_anchor = {0, 0};
     SIZE m_cell = {48, 48};

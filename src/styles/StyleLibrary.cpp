@@ -1,6 +1,5 @@
 #include "styles/StyleLibrary.h"
 
-#include "core/Settings.h"
 #include "styles/StyleRenderer.h"
 
 namespace {
@@ -50,15 +49,6 @@ std::vector<clGroupStyle> LoadFolderStyles(const std::string& stylesFolder, int 
     return styles;
 }
 
-clStyleLibrary& clStyleLibrary::Instance() {
-    static clStyleLibrary library = [] {
-        clStyleLibrary l(clSettings::GetStylesFolder());
-        l.Load();
-        return l;
-    }();
-    return library;
-}
-
 clStyleLibrary::clStyleLibrary(const std::string& stylesFolder) : m_stylesFolder(stylesFolder) {
     m_fallback.builtIn = 1;
 }
@@ -92,10 +82,6 @@ bool clStyleLibrary::FindStyle(int kind, const std::string& name, clGroupStyle& 
     if (!IsStyleKind(kind)) return false;
     if (const clGroupStyle* style = Find(kind, name)) out = *style;
     return true;
-}
-
-bool clStyleLibrary::ApplyStyle(int kind, const std::string& name) const {
-    return ApplyStyle(kind, name, clStyleRenderer::Instance());
 }
 
 bool clStyleLibrary::ApplyStyle(int kind, const std::string& name, clStyleRenderer& renderer) const {

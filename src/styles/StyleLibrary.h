@@ -9,9 +9,6 @@ class clStyleRenderer;
 
 class clStyleLibrary {
 public:
-    // The program's library over the styles folder beside the executable; built on the first call.
-    static clStyleLibrary& Instance();
-
     // An empty library over a styles folder of its own (no trailing backslash); Load fills it.
     explicit clStyleLibrary(const std::string& stylesFolder);
 
@@ -21,7 +18,6 @@ public:
     // Copies the first style of the kind named exactly so; out stays as it was when none is.
     bool FindStyle(int kind, const std::string& name, clGroupStyle& out) const;
     // Makes the named style (or, when none has that name, the fallback) the active one of its kind.
-    bool ApplyStyle(int kind, const std::string& name) const;
     bool ApplyStyle(int kind, const std::string& name, clStyleRenderer& renderer) const;
 
     const clGroupStyle& Fallback() const { return m_fallback; }

@@ -1,7 +1,6 @@
 #include "styles/StyleRenderer.h"
 #include "core/WideText.h"
 
-#include "core/Settings.h"
 #include "items/Drawing.h"
 
 #include <gdiplus.h>
@@ -105,13 +104,7 @@ std::unique_ptr<Gdiplus::Image> LoadStyleImage(const std::string& path) {
     return image;
 }
 
-clStyleRenderer& clStyleRenderer::Instance() {
-    static clStyleRenderer renderer(clSettings::GetProgramFolder(), &clSettings::Instance());
-    return renderer;
-}
-
-clStyleRenderer::clStyleRenderer(const std::string& programFolder, clSettings* settings)
-    : m_settings(settings) {
+clStyleRenderer::clStyleRenderer(const std::string& programFolder) {
     for (clGroupStyle& style : m_active)
         style.builtIn = 1;
     m_images[kStyleKindLine] = LoadStyleImage(programFolder + "\\stand_line.png");

@@ -13,7 +13,6 @@ namespace Gdiplus {
 class Graphics;
 class Image;
 } // namespace Gdiplus
-class clSettings;
 
 // What a style switch needs from the group windows. The group list connects itself with
 // clStyleRenderer::SetStyleSwitchHook once it exists; until then a switch only replaces style and image.
@@ -45,11 +44,9 @@ int BuiltInFigure(int kind, const std::string& styleName);
 
 class clStyleRenderer {
 public:
-    static clStyleRenderer& Instance();
-
     // Starts with blank built-in styles and "stand_line.png" / "stand_circle.png" from the program folder
     // as the line and circle images; the start-up style choice replaces them before any group is drawn.
-    clStyleRenderer(const std::string& programFolder, clSettings* settings);
+    explicit clStyleRenderer(const std::string& programFolder);
     ~clStyleRenderer();
     clStyleRenderer(const clStyleRenderer&) = delete;
     clStyleRenderer& operator=(const clStyleRenderer&) = delete;
@@ -70,13 +67,11 @@ public:
                                     const clGroupStyle& style, int iconSize);
 
     std::mutex& Lock() { return m_lock; }
-    clSettings* Settings() const { return m_settings; }
 
 private:
     clGroupStyle m_active[kStyleKindCount];
     std::unique_ptr<Gdiplus::Image> m_images[kStyleKindCount];
     std::mutex m_lock;
-    clSettings* m_settings;
     clIStyleSwitchHook* m_hook = nullptr;
 };
 

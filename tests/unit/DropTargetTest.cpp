@@ -272,10 +272,10 @@ struct PlacedLink {
 
 // A scratch desktop, files folder and other folder, a group and recorders for the bin and stacks.
 struct DropPlacing : testing::Test {
-    clSettingsScope scope;
+    clTestEnvironment env;
     TempDir root;
     std::string desktop = root.File("Desktop"), files = root.File("files"), elsewhere = root.File("Data");
-    clGroupLine group;
+    clGroupLine group{env};
     std::vector<std::string> binned;
     std::vector<clItem*> stacked;
     bool stackTakes = true;

@@ -9,7 +9,7 @@
 namespace {
 
 struct GroupCircle : testing::Test {
-    clSettingsScope settings;
+    clTestEnvironment env;
 };
 
 std::vector<std::string> Captions(clGroup& g) {
@@ -46,7 +46,7 @@ TEST_F(GroupCircle, MetricsFollowTheIconSize) {
 }
 
 TEST_F(GroupCircle, SizeAndEllipseWithAndWithoutName) {
-    clGroupCircle group;
+    clGroupCircle group{env};
     AppendNamed(group, {"a", "b", "c", "d", "e", "f", "g"});
     RECT size = group.GetSize();
     EXPECT_EQ(size.right, 200);
@@ -66,7 +66,7 @@ TEST_F(GroupCircle, SizeAndEllipseWithAndWithoutName) {
     EXPECT_EQ(group.GetPicture().GetWidth(), 200);
     EXPECT_EQ(group.GetPicture().GetHeight(), 129);
 
-    settings.IconSize(32);
+    env.IconSize(32);
     EXPECT_EQ(group.GetSize().right, 247);
 }
 
@@ -86,17 +86,17 @@ void ExpectPlaced(const std::vector<clItem*>& items, const std::vector<Placed>& 
 
 TEST_F(GroupCircle, PlacesItemsOnTheEllipse) {
     {
-        clGroupCircle group;
+        clGroupCircle group{env};
         ExpectPlaced(AppendNamed(group, {"front"}), {{100, 69, 40}});
     }
     {
-        clGroupCircle group;
+        clGroupCircle group{env};
         ExpectPlaced(AppendNamed(group, {"a", "b", "c", "d"}),
                      {{100, 69, 40}, {32, 47, 34}, {100, 25, 28}, {168, 47, 34}});
     }
     {
         // Six items: beside the front 40 - 0.24 * 12.5 = 37, opposite the front 28.
-        clGroupCircle group;
+        clGroupCircle group{env};
         std::vector<clItem*> items = AppendNamed(group, {"a", "b", "c", "d", "e", "f"});
         const double sizes[] = {40, 37, 31, 28, 31, 37};
         for (int i = 0; i < 6; ++i)
@@ -107,7 +107,7 @@ TEST_F(GroupCircle, PlacesItemsOnTheEllipse) {
     }
     {
         // A named group keeps its items where they were: the ellipse moves with the band.
-        clGroupCircle group;
+        clGroupCircle group{env};
         group.SetName("Ring");
         ExpectPlaced(AppendNamed(group, {"a", "b", "c", "d"}),
                      {{100, 69, 40}, {32, 47, 34}, {100, 25, 28}, {168, 47, 34}});
@@ -115,8 +115,8 @@ TEST_F(GroupCircle, PlacesItemsOnTheEllipse) {
 }
 
 TEST_F(GroupCircle, IconSize32) {
-    settings.IconSize(32);
-    clGroupCircle group;
+    env.IconSize(32);
+    clGroupCircle group{env};
     std::vector<clItem*> items = AppendNamed(group, {"a", "b", "c", "d"});
     // W 247, E_h 61, s 35..49, m 59: E = (14, ..., 233, ...), height 14 + 61 + 59 = 134.
     RECT size = group.GetSize();
@@ -133,7 +133,7 @@ TEST_F(GroupCircle, IconSize32) {
 }
 
 TEST_F(GroupCircle, HoverMagnifiesWithoutDeadZone) {
-    clGroupCircle group;
+    clGroupCircle group{env};
     std::vector<clItem*> items = AppendNamed(group, {"a", "b", "c", "d"});
     items[0]->SetAlpha(40);
     group.OnHover(0, {100, 69});
@@ -149,7 +149,7 @@ TEST_F(GroupCircle, HoverMagnifiesWithoutDeadZone) {
 }
 
 TEST_F(GroupCircle, HitTestTakesTheNearestAndOnTiesTheFrontMost) {
-    clGroupCircle group;
+    clGroupCircle group{env};
     std::vector<clItem*> items = AppendNamed(group, {"front", "left", "back", "right"});
     EXPECT_EQ(group.ItemAt({100, 69}), items[0]);
     EXPECT_EQ(group.ItemAt({32, 47}), items[1]);
@@ -177,7 +177,7 @@ TEST_F(GroupCircle, PlaceholderEntersAStackOnlyAwayFromItsCentre) {
         bool passes;
     } cases[] = {{0, true}, {3.5, true}, {-4, true}, {4.5, false}, {-9, false}};
     for (const Case& c : cases) {
-        clGroupCircle group;
+        clGroupCircle group{env};
         group.AppendItem(new clTestStack("S"));
         AppendNamed(group, {"A", "B"});
         group.EnsurePlaceholder();
@@ -192,7 +192,7 @@ TEST_F(GroupCircle, PlaceholderEntersAStackOnlyAwayFromItsCentre) {
 // ---- turning ----
 
 TEST_F(GroupCircle, TurnsOnePlacePerWheelNotch) {
-    clGroupCircle group;
+    clGroupCircle group{env};
     AppendNamed(group, {"a", "b", "c", "d"});
     group.OnWheel(120);
     EXPECT_EQ(Captions(group), (std::vector<std::string>{"b", "c", "d", "a"}));
@@ -215,10 +215,10 @@ TEST_F(GroupCircle, TurnsOnePlacePerWheelNotch) {
 }
 
 TEST_F(GroupCircle, TurningOneItemOrNoneChangesNothing) {
-    clGroupCircle empty;
+    clGroupCircle empty{env};
     empty.OnWheel(120);
     EXPECT_EQ(empty.GetItemCount(), 0);
-    clGroupCircle group;
+    clGroupCircle group{env};
     std::vector<clItem*> items = AppendNamed(group, {"only"});
     group.OnWheel(120);
     ExpectPlaced(items, {{100, 69, 40}});
@@ -226,7 +226,7 @@ TEST_F(GroupCircle, TurningOneItemOrNoneChangesNothing) {
 
 TEST_F(GroupCircle, TheAnimationStepsWhileTheTurnRuns) {
     clTestHost host;
-    clGroupCircle group;
+    clGroupCircle group{env};
     group.SetWindow(&host);
     std::vector<clItem*> items = AppendNamed(group, {"a", "b", "c", "d"});
     group.Paint();
@@ -259,7 +259,7 @@ TEST_F(GroupCircle, TheAnimationStepsWhileTheTurnRuns) {
 }
 
 TEST_F(GroupCircle, ASecondTurnWaitsForTheFirst) {
-    clGroupCircle group;
+    clGroupCircle group{env};
     AppendNamed(group, {"a", "b", "c", "d", "e"});
     std::thread first([&] { group.OnWheel(120); });
     while (!group.IsRotating())
@@ -271,7 +271,7 @@ TEST_F(GroupCircle, ASecondTurnWaitsForTheFirst) {
 
 TEST_F(GroupCircle, TheListTurnsUnderThePaintLock) {
     clTestHost host;
-    clGroupCircle group;
+    clGroupCircle group{env};
     group.SetWindow(&host);
     AppendNamed(group, {"a", "b", "c"});
     host.lock.Lock();
@@ -289,7 +289,7 @@ TEST_F(GroupCircle, TheListTurnsUnderThePaintLock) {
 }
 
 TEST_F(GroupCircle, LayoutConstants) {
-    clGroupCircle group;
+    clGroupCircle group{env};
     EXPECT_EQ(group.GetTypeName(), "group_circle");
     EXPECT_EQ(group.GetLayoutIndex(), 1);
     EXPECT_EQ(group.GetOrientation(), 0);

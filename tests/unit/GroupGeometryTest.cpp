@@ -17,7 +17,7 @@ int Height(const RECT& r) {
 }
 
 struct GroupGeometry : testing::Test {
-    clSettingsScope settings;
+    clTestEnvironment env;
 };
 
 // ---- line ----
@@ -42,7 +42,7 @@ TEST_F(GroupGeometry, LineSizeByItemCountAndName) {
     } cases[] = {{0, "", 158, 88}, {0, "Tools", 158, 107}, {2, "", 158, 88},
                  {3, "", 170, 88}, {4, "", 209, 88},       {4, "Tools", 209, 107}};
     for (const Case& c : cases) {
-        clGroupLine group;
+        clGroupLine group{env};
         group.SetName(c.name);
         AppendItems(group, c.items);
         RECT size = group.GetSize();
@@ -59,7 +59,7 @@ TEST_F(GroupGeometry, LineSizeByItemCountAndName) {
 }
 
 TEST_F(GroupGeometry, LineFourItemsStandOnThePanel) {
-    clGroupLine group;
+    clGroupLine group{env};
     std::vector<clItem*> items = AppendItems(group, 4);
     RECT panel = group.PanelRect();
     EXPECT_EQ(panel.left, 14);
@@ -78,7 +78,7 @@ TEST_F(GroupGeometry, LineFourItemsStandOnThePanel) {
 
 TEST_F(GroupGeometry, AppendingAndRemovingKeepTheGroupCentred) {
     clTestHost host;
-    clGroupLine group;
+    clGroupLine group{env};
     group.SetWindow(&host);
     std::vector<clItem*> items = AppendItems(group, 3);
     EXPECT_EQ(Width(group.GetSize()), 170);
@@ -103,7 +103,7 @@ TEST_F(GroupGeometry, AppendingAndRemovingKeepTheGroupCentred) {
 }
 
 TEST_F(GroupGeometry, LineMagnificationAtTheCentreAndFading) {
-    clGroupLine group;
+    clGroupLine group{env};
     std::vector<clItem*> items = AppendItems(group, 4);
     clPointD centre = {84, 39};
     group.Layout(&centre);
@@ -132,9 +132,9 @@ TEST_F(GroupGeometry, LineMagnificationAtTheCentreAndFading) {
 
 TEST_F(GroupGeometry, MagnifiedSizesAreAlwaysEven) {
     for (int s : {16, 24, 25, 33, 48}) {
-        settings.IconSize(s);
-        clGroupLine line;
-        clGroupVertical column;
+        env.IconSize(s);
+        clGroupLine line{env};
+        clGroupVertical column{env};
         std::vector<clItem*> rowItems = AppendItems(line, 5);
         std::vector<clItem*> columnItems = AppendItems(column, 5);
         for (double x = 0; x < Width(line.GetSize()); x += 1.3) {
@@ -161,8 +161,8 @@ TEST_F(GroupGeometry, MagnifiedSizesAreAlwaysEven) {
 
 TEST_F(GroupGeometry, DelimiterLeavesAGapOfHalfTheIconSize) {
     for (int s : {24, 32, 25}) {
-        settings.IconSize(s);
-        clGroupLine line;
+        env.IconSize(s);
+        clGroupLine line{env};
         clItem* a = new clTestItem("a");
         line.AppendItem(a);
         line.AppendItem(new clDelimiterItem());
@@ -173,7 +173,7 @@ TEST_F(GroupGeometry, DelimiterLeavesAGapOfHalfTheIconSize) {
         EXPECT_DOUBLE_EQ(gap, s / 2 + 10) << s;
         EXPECT_EQ(line.RowWidth(), 2 * (s + 10) + s / 2 + 10);
 
-        clGroupVertical column;
+        clGroupVertical column{env};
         clItem* c = new clTestItem("c");
         column.AppendItem(c);
         column.AppendItem(new clDelimiterItem());
@@ -187,7 +187,7 @@ TEST_F(GroupGeometry, DelimiterLeavesAGapOfHalfTheIconSize) {
 }
 
 TEST_F(GroupGeometry, LineHitTestPrefersTheMagnifiedItem) {
-    clGroupLine group;
+    clGroupLine group{env};
     std::vector<clItem*> items = AppendItems(group, 4);
     // (60, 39) lies inside item 0's own box (28 .. 62).
     EXPECT_EQ(group.ItemAt({60, 39}), items[0]);
@@ -214,7 +214,7 @@ TEST_F(GroupGeometry, VerticalSizeByItemCount) {
         int items, height;
     } cases[] = {{0, 117}, {1, 117}, {2, 117}, {3, 156}, {4, 195}};
     for (const Case& c : cases) {
-        clGroupVertical group;
+        clGroupVertical group{env};
         group.SetName("never drawn");
         AppendItems(group, c.items);
         RECT size = group.GetSize();
@@ -226,7 +226,7 @@ TEST_F(GroupGeometry, VerticalSizeByItemCount) {
 }
 
 TEST_F(GroupGeometry, VerticalFourItemsInTheColumn) {
-    clGroupVertical group;
+    clGroupVertical group{env};
     std::vector<clItem*> items = AppendItems(group, 4);
     EXPECT_EQ(group.ColumnLength(), 151);
     const double ys[] = {39, 78, 117, 156};
@@ -247,8 +247,8 @@ TEST_F(GroupGeometry, VerticalFourItemsInTheColumn) {
 }
 
 TEST_F(GroupGeometry, LayoutConstantsOfTheKinds) {
-    clGroupLine line;
-    clGroupVertical column;
+    clGroupLine line{env};
+    clGroupVertical column{env};
     EXPECT_EQ(line.GetTypeName(), "group_line");
     EXPECT_EQ(line.GetLayoutIndex(), 0);
     EXPECT_EQ(line.GetOrientation(), 0);

@@ -16,9 +16,9 @@
 namespace {
 
 struct GroupModel : testing::Test {
-    clSettingsScope settings;
+    clTestEnvironment env;
     clTestHost host;
-    clGroupLine group;
+    clGroupLine group{env};
     GroupModel() { group.SetWindow(&host); }
 
     std::vector<clItem*> Items() const { return group.GetItems(); }
@@ -38,20 +38,20 @@ TEST_F(GroupModel, ModeSettersKeepOnlyZeroOrMinusOne) {
 
 TEST_F(GroupModel, IconSizeFollowsTheGlobalSettingOrTheOwnSize) {
     EXPECT_EQ(group.GetIconSize(), 24);
-    settings.IconSize(32);
+    env.IconSize(32);
     EXPECT_EQ(group.GetIconSize(), 32);
     EXPECT_EQ(group.GetSize().bottom, LineMetrics(32).panelHeight + LineMetrics(32).magnified);
     group.SetOwnIconSize(20);
     EXPECT_EQ(group.GetIconSize(), 32);
     group.SetIconSizeMode(0);
     EXPECT_EQ(group.GetIconSize(), 20);
-    settings.IconSize(40);
+    env.IconSize(40);
     EXPECT_EQ(group.GetIconSize(), 20);
 }
 
 TEST_F(GroupModel, FrameAndReflectionFollowGlobalOrOwnChoice) {
-    settings.Frame(1);
-    settings.Reflection(0);
+    env.Frame(1);
+    env.Reflection(0);
     EXPECT_TRUE(group.IsFrameOn());
     EXPECT_FALSE(group.IsReflectionOn());
     group.SetFrameMode(0);
@@ -84,7 +84,7 @@ TEST_F(GroupModel, ModifiedIsSetByChangesAndClearedByPaint) {
 
 TEST_F(GroupModel, FrameChoiceReachesEveryItemWhenPainted) {
     std::vector<clItem*> items = AppendItems(group, 2);
-    settings.Frame(1);
+    env.Frame(1);
     group.Paint();
     for (clItem* item : items)
         EXPECT_TRUE(item->IsInFrame());
@@ -236,7 +236,7 @@ TEST_F(GroupModel, PlaceholderPassesAStackOnlyAfterItsCentre) {
         {0, +4, {"A", "S", "P", "B"}},
     };
     for (const Case& c : cases) {
-        clGroupLine g;
+        clGroupLine g{env};
         if (c.placeholderAt == 0) g.EnsurePlaceholder();
         g.AppendItem(new clTestItem("A"));
         clTestStack* stack = new clTestStack("S");
@@ -257,7 +257,7 @@ TEST_F(GroupModel, OwnSizedPlaceholderSwapsOnlyNearTheTargetCentre) {
         bool moves;
     } cases[] = {{0, true}, {4.5, true}, {-4.5, true}, {5.5, false}, {-10, false}};
     for (const Case& c : cases) {
-        clGroupLine g;
+        clGroupLine g{env};
         AppendItems(g, 3);
         clSizeD size = DelimiterSize(24);
         g.EnsurePlaceholder(&size);

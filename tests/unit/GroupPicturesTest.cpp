@@ -51,26 +51,17 @@ std::unique_ptr<Gdiplus::Bitmap> MakeIcon(Gdiplus::Color colour) {
     return icon;
 }
 
-struct ActiveStyles {
-    clGroupStyle saved[kStyleKindCount];
-    ActiveStyles() {
-        for (int kind = 0; kind < kStyleKindCount; ++kind)
-            saved[kind] = *clStyleRenderer::Instance().ActiveStyle(kind);
-        // The program's start-up choice: the stored style of each layout, or the fallback when it is missing.
-        for (int kind = 0; kind < kStyleKindCount; ++kind)
-            clStyleLibrary::Instance().ApplyStyle(kind, clSettings::Instance().GetGroupStyleName(kind));
-    }
-    ~ActiveStyles() {
-        for (int kind = 0; kind < kStyleKindCount; ++kind)
-            clStyleRenderer::Instance().SetActiveStyle(kind, saved[kind]);
-    }
-};
+// The program's start-up choice: the stored style of each layout, or the fallback when it is missing.
+void ApplyStoredStyles(clIGroupEnvironment& env) {
+    for (int kind = 0; kind < kStyleKindCount; ++kind)
+        env.StyleLibrary().ApplyStyle(kind, env.Settings().GetGroupStyleName(kind), env.Styles());
+}
 
 struct GroupPictures : testing::Test {
-    clSettingsScope settings;
-    ActiveStyles styles;
+    clTestEnvironment env;
     std::vector<std::unique_ptr<Gdiplus::Bitmap>> icons;
     GroupPictures() {
+        ApplyStoredStyles(env);
         const Gdiplus::Color hues[] = {Gdiplus::Color(255, 40, 110, 220), Gdiplus::Color(255, 220, 70, 50),
                                        Gdiplus::Color(255, 60, 170, 80),  Gdiplus::Color(255, 230, 170, 30),
                                        Gdiplus::Color(255, 150, 70, 200), Gdiplus::Color(255, 30, 160, 170)};
@@ -149,9 +140,9 @@ TEST_F(GroupPictures, Line) {
                     {"group_line_plain", "", 0, 0, false},
                     {"group_line_frame_hover", "Work", 1, 1, true}};
     for (const Variant& v : variants) {
-        settings.Reflection(v.reflection);
-        settings.Frame(v.frame);
-        clGroupLine group;
+        env.Reflection(v.reflection);
+        env.Frame(v.frame);
+        clGroupLine group{env};
         group.SetName(v.name);
         Fill(group, 5, 2);
         if (v.hover) {
@@ -169,7 +160,7 @@ TEST_F(GroupPictures, Line) {
         EXPECT_EQ(MaxAlphaIn(picture, int(c.x) - 4, int(c.y) - 4, int(c.x) + 4, int(c.y) + 4), 255) << v.file;
         // Its reflection lies just under it, on the lower half of the panel.
         const int below = MaxAlphaIn(picture, int(c.x) - 4, int(c.y) + 19, int(c.x) + 4, int(c.y) + 23);
-        if (v.reflection && clStyleRenderer::Instance().ActiveHasReflectionClip(kStyleKindLine)) {
+        if (v.reflection && env.Styles().ActiveHasReflectionClip(kStyleKindLine)) {
             EXPECT_GT(below, 60) << v.file;
         }
         // The caption is white text centred in the bottom band.
@@ -192,9 +183,9 @@ TEST_F(GroupPictures, Circle) {
                     {"group_circle_plain", "", 0, 0, 4},
                     {"group_circle_frame", "Ring", 1, 1, 5}};
     for (const Variant& v : variants) {
-        settings.Reflection(v.reflection);
-        settings.Frame(v.frame);
-        clGroupCircle group;
+        env.Reflection(v.reflection);
+        env.Frame(v.frame);
+        clGroupCircle group{env};
         group.SetName(v.name);
         Fill(group, v.items);
         group.Paint();
@@ -205,7 +196,7 @@ TEST_F(GroupPictures, Circle) {
 
         // The front item stands at (100, 69).
         EXPECT_EQ(MaxAlphaIn(picture, 96, 65, 104, 73), 255) << v.file;
-        if (v.reflection && clStyleRenderer::Instance().ActiveHasReflectionClip(kStyleKindCircle)) {
+        if (v.reflection && env.Styles().ActiveHasReflectionClip(kStyleKindCircle)) {
             EXPECT_GT(MaxAlphaIn(picture, 96, 91, 104, 95), 40) << v.file;
         }
         const int w = picture.GetWidth(), h = picture.GetHeight();
@@ -221,9 +212,9 @@ TEST_F(GroupPictures, Vertical) {
         int frame;
     } variants[] = {{"group_vertical", 0}, {"group_vertical_frame", 1}};
     for (const Variant& v : variants) {
-        settings.Frame(v.frame);
-        settings.Reflection(1);
-        clGroupVertical group;
+        env.Frame(v.frame);
+        env.Reflection(1);
+        clGroupVertical group{env};
         group.SetName("never drawn");
         Fill(group, 4, 2);
         const clPointD c = group.GetItem(0)->GetPosition();
@@ -236,8 +227,8 @@ TEST_F(GroupPictures, Vertical) {
         EXPECT_EQ(MaxAlphaIn(picture, int(c.x) - 4, int(c.y) - 4, int(c.x) + 4, int(c.y) + 4), 255);
 
         // Neither the name nor the reflection setting shows: the same group without both paints the same.
-        settings.Reflection(0);
-        clGroupVertical bare;
+        env.Reflection(0);
+        clGroupVertical bare{env};
         Fill(bare, 4, 2);
         bare.OnHover(0, c);
         bare.Paint();
@@ -255,9 +246,9 @@ TEST_F(GroupPictures, BuiltInAndOwnStyles) {
     for (int kind = 0; kind < kStyleKindCount; ++kind) {
         for (const clGroupStyle& style : BuiltInStyles(kind)) {
             std::unique_ptr<clGroup> group;
-            if (kind == 0) group.reset(new clGroupLine());
-            if (kind == 1) group.reset(new clGroupCircle());
-            if (kind == 2) group.reset(new clGroupVertical());
+            if (kind == 0) group.reset(new clGroupLine(env));
+            if (kind == 1) group.reset(new clGroupCircle(env));
+            if (kind == 2) group.reset(new clGroupVertical(env));
             group->SetStyle(style);
             group->SetStyleMode(0);
             group->SetName(kind == 2 ? "" : "Own");
@@ -275,8 +266,8 @@ TEST_F(GroupPictures, BuiltInAndOwnStyles) {
 // ---- which rectangle the background takes ----
 
 struct GroupBackground : testing::Test {
-    clSettingsScope settings;
-    ActiveStyles styles;
+    clTestEnvironment env;
+    GroupBackground() { ApplyStoredStyles(env); }
 
     static clGroupStyle BuiltIn(int kind, const std::string& name) {
         for (const clGroupStyle& style : BuiltInStyles(kind))
@@ -287,13 +278,13 @@ struct GroupBackground : testing::Test {
 };
 
 TEST_F(GroupBackground, LinePanelOrWholeWindowByStyle) {
-    clGroupLine group;
+    clGroupLine group{env};
     AppendItems(group, 4);
     group.SetName("Named");
     group.OnResize(RECT{0, 0, 1, 1});     // as the window does when the render thread resizes it
     const RECT panel = group.PanelRect(); // (14, 43, 194, 73)
 
-    clStyleRenderer::Instance().SetActiveStyle(kStyleKindLine, BuiltIn(kStyleKindLine, "Circle Stand"));
+    env.Styles().SetActiveStyle(kStyleKindLine, BuiltIn(kStyleKindLine, "Circle Stand"));
     RECT r = group.BackgroundRect();
     EXPECT_EQ(r.left, panel.left);
     EXPECT_EQ(r.top, panel.top);
@@ -301,7 +292,7 @@ TEST_F(GroupBackground, LinePanelOrWholeWindowByStyle) {
     EXPECT_EQ(r.bottom, panel.bottom);
 
     // The "Internal" panels reach up to 5.
-    clStyleRenderer::Instance().SetActiveStyle(kStyleKindLine, BuiltIn(kStyleKindLine, "Internal1"));
+    env.Styles().SetActiveStyle(kStyleKindLine, BuiltIn(kStyleKindLine, "Internal1"));
     r = group.BackgroundRect();
     EXPECT_EQ(r.top, 5);
     EXPECT_EQ(r.bottom, panel.bottom);
@@ -309,7 +300,7 @@ TEST_F(GroupBackground, LinePanelOrWholeWindowByStyle) {
     // A folder style takes the whole picture less the caption band.
     clGroupStyle folder;
     folder.name = "Theme11";
-    clStyleRenderer::Instance().SetActiveStyle(kStyleKindLine, folder);
+    env.Styles().SetActiveStyle(kStyleKindLine, folder);
     r = group.BackgroundRect();
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.top, 0);
@@ -325,16 +316,16 @@ TEST_F(GroupBackground, LinePanelOrWholeWindowByStyle) {
 }
 
 TEST_F(GroupBackground, BuiltInGlobalStylesDrawNoReflections) {
-    clStyleRenderer::Instance().SetActiveStyle(kStyleKindLine, BuiltIn(kStyleKindLine, "Circle Stand"));
-    clStyleRenderer::Instance().SetActiveStyle(kStyleKindCircle, BuiltIn(kStyleKindCircle, "Circle Stand"));
+    env.Styles().SetActiveStyle(kStyleKindLine, BuiltIn(kStyleKindLine, "Circle Stand"));
+    env.Styles().SetActiveStyle(kStyleKindCircle, BuiltIn(kStyleKindCircle, "Circle Stand"));
     auto icon = MakeIcon(Gdiplus::Color(255, 200, 40, 40));
     for (int kind : {kStyleKindLine, kStyleKindCircle}) {
         clBitmap* pictures[2] = {};
         std::unique_ptr<clGroup> groups[2];
         for (int reflection = 0; reflection < 2; ++reflection) {
-            settings.Reflection(reflection);
-            groups[reflection].reset(kind == kStyleKindLine ? static_cast<clGroup*>(new clGroupLine())
-                                                            : static_cast<clGroup*>(new clGroupCircle()));
+            env.Reflection(reflection);
+            groups[reflection].reset(kind == kStyleKindLine ? static_cast<clGroup*>(new clGroupLine(env))
+                                                            : static_cast<clGroup*>(new clGroupCircle(env)));
             for (int i = 0; i < 3; ++i)
                 groups[reflection]->AppendItem(new clTestItem("i", icon.get()));
             groups[reflection]->OnResize(RECT{0, 0, 1, 1});

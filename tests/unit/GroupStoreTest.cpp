@@ -3,6 +3,7 @@
 #include "groups/StoreXml.h"
 #include "items/PlainItems.h"
 #include "styles/StyleLibrary.h"
+#include "GroupTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 class clStoreTestGroup : public clGroup {
 public:
     explicit clStoreTestGroup(const std::string& type = "group_line", int layout = 0)
-        : m_type(type), m_layout(layout) {}
+        : clGroup(SharedTestEnvironment()), m_type(type), m_layout(layout) {}
     std::string GetTypeName() const override { return m_type; }
     int GetLayoutIndex() const override { return m_layout; }
     void Layout(const clPointD*) override {}
@@ -65,7 +66,7 @@ struct HostedGroup {
 // The name of a style of the kind other than the first, so that finding it is visible.
 std::string SomeStyleName(int kind) {
     std::vector<const clGroupStyle*> styles;
-    clStyleLibrary::Instance().StylesOfKind(kind, styles);
+    SharedTestEnvironment().StyleLibrary().StylesOfKind(kind, styles);
     return styles.size() > 1 ? styles[1]->name : styles.at(0)->name;
 }
 
@@ -77,7 +78,7 @@ void Configure(HostedGroup& g, bool bare = true) {
     g.group.SetIconSizeMode(0);
     g.group.SetOwnIconSize(32);
     clGroupStyle style;
-    clStyleLibrary::Instance().FindStyle(0, SomeStyleName(0), style);
+    SharedTestEnvironment().StyleLibrary().FindStyle(0, SomeStyleName(0), style);
     g.group.SetStyle(style);
     g.group.SetStyleMode(0);
     g.group.SetFrameMode(0);

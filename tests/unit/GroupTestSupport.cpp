@@ -14,28 +14,16 @@ clItem* clTestItem::Clone() const {
     return new clTestItem(GetCaption(), m_picture);
 }
 
-void clTestItem::DrawAt(Gdiplus::Graphics& g, const clPointD& c) {
+void clTestItem::DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) {
     if (m_picture)
-        DrawItemLook(g, *this, c, m_picture);
+        DrawItemLook(g, *this, c, m_picture, look);
     else
         needsRedraw = 0;
 }
 
-void clTestItem::Draw(Gdiplus::Graphics& g) {
-    DrawAt(g, GetPosition());
-}
-
-clSettingsScope::clSettingsScope()
-    : m_iconSize(clSettings::Instance().GetItemIconSize()),
-      m_frame(clSettings::Instance().get_icon_in_frame()),
-      m_reflection(clSettings::Instance().get_reflection()) {
-    clSettings::Instance().SetItemIconSize(24);
-}
-
-clSettingsScope::~clSettingsScope() {
-    clSettings::Instance().SetItemIconSize(m_iconSize);
-    clSettings::Instance().set_icon_in_frame(m_frame);
-    clSettings::Instance().set_reflection(m_reflection);
+clTestEnvironment& SharedTestEnvironment() {
+    static clTestEnvironment environment;
+    return environment;
 }
 
 std::vector<clItem*> AppendItems(clGroup& group, int count) {

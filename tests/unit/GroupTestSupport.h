@@ -1,7 +1,8 @@
-// Stand-ins for the group tests: a window host, ordinary and stack items, and scoped global settings.
+// Stand-ins for the group tests: a window host, ordinary and stack items, and an environment of their own.
 #pragma once
 #include "core/Settings.h"
 #include "groups/Group.h"
+#include "groups/GroupEnvironment.h"
 #include "items/Item.h"
 
 #include <atomic>
@@ -30,8 +31,7 @@ class clTestItem : public clItem {
 public:
     explicit clTestItem(const std::string& caption = std::string(), Gdiplus::Image* picture = nullptr);
     clItem* Clone() const override;
-    void DrawAt(Gdiplus::Graphics& g, const clPointD& c) override;
-    void Draw(Gdiplus::Graphics& g) override;
+    void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override;
 
     // Set by the destructor when given, so tests can see an item being deleted.
     bool* deleted = nullptr;
@@ -54,18 +54,17 @@ public:
     int refreshes = 0;
 };
 
-// Sets global settings for a test and puts them back afterwards.
-class clSettingsScope {
+// Groups on their own with settings of their own: icon size 24 unless a test sets another.
+class clTestEnvironment : public clStandaloneGroupEnvironment {
 public:
-    clSettingsScope();
-    ~clSettingsScope();
-    void IconSize(int size) { clSettings::Instance().SetItemIconSize(size); }
-    void Frame(int on) { clSettings::Instance().set_icon_in_frame(on); }
-    void Reflection(int on) { clSettings::Instance().set_reflection(on); }
-
-private:
-    int m_iconSize, m_frame, m_reflection;
+    clTestEnvironment() { IconSize(24); }
+    void IconSize(int size) { Settings().SetItemIconSize(size); }
+    void Frame(int on) { Settings().set_icon_in_frame(on); }
+    void Reflection(int on) { Settings().set_reflection(on); }
 };
+
+// One environment for tests that only read it: a test that changes its settings or styles makes its own.
+clTestEnvironment& SharedTestEnvironment();
 
 // Appends count ordinary items and returns them.
 std::vector<clItem*> AppendItems(clGroup& group, int count);

@@ -75,17 +75,6 @@ private:
     HDC m_dc;
 };
 
-// Runs with one look and puts the user's setting back.
-class HintTypeScope {
-public:
-    explicit HintTypeScope(int type) : m_saved(clSettings::Instance().get_item_hint_type()) {
-        clSettings::Instance().set_item_hint_type(type);
-    }
-    ~HintTypeScope() { clSettings::Instance().set_item_hint_type(m_saved); }
-
-private:
-    int m_saved;
-};
 
 const RECT kNoItem = {0, 0, 0, 0};
 
@@ -337,7 +326,6 @@ TEST_F(HintLook, EmptyTextIsAClearPictureOfTheMarginSize) {
 
 class HintWindowLive : public ::testing::Test {
 protected:
-    HintWindowLive() : type(kHintTextNote) {}
     void SetUp() override { ASSERT_TRUE(hint.Create()); }
 
     clHintRequest Request(int x, int y, int delay) const {
@@ -351,7 +339,6 @@ protected:
     bool Opaque() const { return hint.GetStep() == 14 && hint.GetAlpha() == 255; }
     bool Faded() const { return hint.GetStep() == 0 && hint.GetAlpha() == 0; }
 
-    HintTypeScope type;
     clHintWindow hint;
 };
 
@@ -368,7 +355,7 @@ TEST_F(HintWindowLive, CreatedAsANonActivatingTopmostLayeredToolWindow) {
 
 TEST_F(HintWindowLive, FullFadeInReachesTheLastStepAndFadesOutAgain) {
     hint.SetText("Documents");
-    const SIZE size = hint.Measure();
+    const SIZE size = hint.Measure(kHintTextNote);
     hint.ShowAt(Request(120, 80, 0));
     EXPECT_TRUE(hint.IsShown());
     EXPECT_TRUE(IsWindowVisible(hint));
@@ -419,7 +406,7 @@ TEST_F(HintWindowLive, SameTextShowsOnceNewTextMovesAndRedraws) {
 
     hint.SetText("Documents and pictures");
     EXPECT_FALSE(hint.IsShown());
-    const SIZE size = hint.Measure();
+    const SIZE size = hint.Measure(kHintTextNote);
     hint.ShowAt(Request(300, 200, 0));
     const RECT r = WindowRect(hint);
     EXPECT_EQ(r.left, 300);
@@ -459,14 +446,13 @@ TEST_F(HintWindowLive, ShowingDoesNotTakeTheForegroundAway) {
     EXPECT_EQ(GetForegroundWindow(), front.GetSafeHwnd());
 }
 
-TEST_F(HintWindowLive, EveryLookFollowsTheSettingWhenMeasured) {
+TEST_F(HintWindowLive, EveryLookIsTheOneLastMeasured) {
     MeasureDC dc;
     clHintFonts fonts;
     const char* texts[] = {"Documents", "Pictures", "Music"};
     for (int t : {0, 1, 2}) {
-        clSettings::Instance().set_item_hint_type(t);
         hint.SetText(texts[t]);
-        const SIZE s = hint.Measure();
+        const SIZE s = hint.Measure(t);
         const SIZE expected = MeasureHint(dc, fonts, texts[t], t);
         EXPECT_EQ(s.cx, expected.cx) << t;
         EXPECT_EQ(s.cy, expected.cy) << t;

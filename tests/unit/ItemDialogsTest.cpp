@@ -11,6 +11,7 @@
 #include "ShellTestSupport.h"
 #include "StyleFixtures.h"
 #include "TestUtil.h"
+#include "core/Settings.h"
 
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -561,7 +562,8 @@ TEST(ItemPropertiesModal, StackMemberCommandEditsTheMemberAndAsksForASaveOnlyOnO
     clLinkItem* member = stack.GetItems()[0];
     const std::string caption = member->GetCaption();
     int saves = 0;
-    clStackPopup popup;
+    const clSettings settings;
+    clStackPopup popup(settings);
     popup.SetNeedsSaveCallback([&saves] { ++saves; });
     // The dialog comes from above the stack popup, as the group window hands it over.
     popup.SetPropertiesEditor([](HWND owner, clLinkItem* item) {

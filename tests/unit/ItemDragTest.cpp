@@ -55,9 +55,9 @@ Names MemberCaptions(const clStackItem* stack) {
 
 // Two line groups with windows stood in for: the source holds a, b, c; the target x, y.
 struct ItemDrag : testing::Test {
-    clSettingsScope settings;
+    clTestEnvironment env;
     clTestHost sourceHost, targetHost;
-    clGroupLine source, target;
+    clGroupLine source{env}, target{env};
 
     ItemDrag() {
         source.SetWindow(&sourceHost);
@@ -354,7 +354,7 @@ TEST(ItemDragPictures, ADelimiterIsAWhiteBarOnAFaintBacking) {
     clDelimiterItem delimiter;
     delimiter.SetSize({12, 34});
     clBitmap picture;
-    DrawDragItemPicture(delimiter, picture);
+    DrawDragItemPicture(delimiter, clLookSettings(), picture);
     const SIZE s = DragPictureSize(delimiter.GetSize());
     ASSERT_EQ(picture.GetWidth(), s.cx);
     ASSERT_EQ(picture.GetHeight(), s.cy);

@@ -182,8 +182,9 @@ class clLookItem : public clItem {
 public:
     explicit clLookItem(Gdiplus::Image* picture) : m_picture(picture) {}
     clItem* Clone() const override { return new clLookItem(m_picture); }
-    void DrawAt(Gdiplus::Graphics& g, const clPointD& c) override { DrawItemLook(g, *this, c, m_picture); }
-    void Draw(Gdiplus::Graphics& g) override { DrawAt(g, GetPosition()); }
+    void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override {
+        DrawItemLook(g, *this, c, m_picture, look);
+    }
     // Shows a fixed blink phase without running the blink thread.
     void HoldBlink(int phase) {
         m_blinkRunning = phase > 0;
@@ -233,8 +234,8 @@ std::string PictureFolder() {
 } // namespace
 
 TEST(ItemLookPicture, RendersPlainFramedGlassAndBlinkingItems) {
-    clSettings& settings = clSettings::Instance();
-    const int savedGlass = settings.get_glass_item_look();
+    const clSettings defaults;
+    clLookSettings look = ReadLookSettings(defaults);
     auto icon = SampleIcon();
 
     // Columns: plain, framed, framed with glass, blinking frame, blinking without frame, half alpha.
@@ -252,15 +253,14 @@ TEST(ItemLookPicture, RendersPlainFramedGlassAndBlinkingItems) {
                 item.SetSize({double(s + 10), double(s + 10)});
                 item.SetPosition({col * cell + cell / 2.0, row * cell + cell / 2.0});
                 item.SetInFrame(col == 1 || col == 2 || col == 3);
-                settings.set_glass_item_look(col == 2 || col == 3);
+                look.glass = col == 2 || col == 3;
                 if (col == 3 || col == 4) item.HoldBlink(10);
                 if (col == 5) item.SetAlpha(128);
-                item.Draw(g);
+                item.Draw(g, look);
                 EXPECT_EQ(item.needsRedraw, 0);
                 item.HoldBlink(0);
             }
     }
-    settings.set_glass_item_look(savedGlass);
     GdiFlush();
 
     // The picture is premultiplied, bottom-up: hand GDI+ the top row and a negative stride.

@@ -1,5 +1,7 @@
 #include "core/Settings.h"
 #include "items/Item.h"
+#include "items/ItemLook.h"
+#include "items/ItemOwner.h"
 #include "items/PlainItems.h"
 
 #include <gtest/gtest.h>
@@ -252,15 +254,15 @@ TEST(Blink, DestroyingABlinkingItemStopsIt) {
 
 namespace {
 
-// Changes the global icon size for one test and puts it back.
-class GlobalIconSize {
+// An owner whose icon size the test sets.
+class clSizedOwner : public clIItemOwner {
 public:
-    GlobalIconSize() : m_saved(clSettings::Instance().GetItemIconSize()) {}
-    ~GlobalIconSize() { clSettings::Instance().SetItemIconSize(m_saved); }
-    void Set(int size) { clSettings::Instance().SetItemIconSize(size); }
-
-private:
-    int m_saved;
+    int size = 24;
+    int GetIconSize() const override { return size; }
+    int GetOrientation() const override { return 0; }
+    bool ReleaseMember(clItem*, const clUngroupTarget&) override { return true; }
+    HWND GetOwnerWindow() const override { return nullptr; }
+    clUngroupTarget UngroupTarget() const override { return {}; }
 };
 
 } // namespace
@@ -275,12 +277,13 @@ TEST(DelimiterItem, SizeFollowsIconSize) {
         EXPECT_EQ(size.width, c.w) << c.s;
         EXPECT_EQ(size.height, c.h) << c.s;
     }
-    GlobalIconSize icon;
+    clSizedOwner owner;
     clDelimiterItem d;
-    icon.Set(48);
+    d.SetOwner(&owner);
+    owner.size = 48;
     EXPECT_EQ(d.GetSize().width, 24);
     EXPECT_EQ(d.GetSize().height, 58);
-    icon.Set(32); // no call to the delimiter in between
+    owner.size = 32; // no call to the delimiter in between
     EXPECT_EQ(d.GetSize().width, 16);
     EXPECT_EQ(d.GetSize().height, 42);
 }
@@ -341,8 +344,8 @@ TEST(PlainItems, DrawingChangesNothing) {
         items[i]->SetSize({20, 20});
         items[i]->SetInFrame(true);
         EXPECT_EQ(items[i]->needsRedraw, startFlag[i]);
-        items[i]->Draw(g);
-        items[i]->DrawAt(g, {5, 5});
+        items[i]->Draw(g, clLookSettings());
+        items[i]->DrawAt(g, {5, 5}, clLookSettings());
         EXPECT_EQ(items[i]->needsRedraw, startFlag[i]);
         EXPECT_FALSE(items[i]->IsStack());
         EXPECT_FALSE(items[i]->IsRecycleBin());

@@ -7,6 +7,9 @@
 #include "ShellTestSupport.h"
 #include "StyleFixtures.h"
 #include "TestUtil.h"
+#include "GroupTestSupport.h"
+#include "core/Settings.h"
+#include "items/ItemLook.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,7 @@ clIconSource FileSource(const std::string& path, int index) {
 // A group that only keeps items; the store needs nothing else of it.
 class clLinkTestGroup : public clGroup {
 public:
+    clLinkTestGroup() : clGroup(SharedTestEnvironment()) {}
     std::string GetTypeName() const override { return "group_line"; }
     int GetLayoutIndex() const override { return 0; }
     void Layout(const clPointD*) override {}
@@ -508,7 +512,7 @@ TEST(LinkPictures, DrawsShellIconsOfEveryKindOfTarget) {
             item.SetSize({58, 58});
             item.SetInFrame(i % 2 == 1);
             item.SetPosition({i * cell + cell / 2.0, cell / 2.0});
-            item.Draw(g);
+            item.Draw(g, ReadLookSettings(clSettings()));
             EXPECT_EQ(item.needsRedraw, 0);
             g.DrawImage(picture, static_cast<INT>(i * cell + (cell - SizeOf(picture).w) / 2),
                         cell + (cell - SizeOf(picture).h) / 2, SizeOf(picture).w, SizeOf(picture).h);

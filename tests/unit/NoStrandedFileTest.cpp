@@ -103,8 +103,9 @@ TEST_F(NoStrandedFile, OnlyLinksPointingIntoFilesHoldAFileThere) {
 }
 
 TEST_F(NoStrandedFile, AnEditedTargetIsNeverMovedWhenItsItemGoes) {
+    clTestEnvironment env;
     WriteFileBytes(desktop + "\\report.txt", "report");
-    clGroupLine group;
+    clGroupLine group{env};
     clLinkItem* link = CreateLinkItem(desktop + "\\report.txt");
     link->SetSourcePath(desktop + "\\old.txt");
     group.AppendItem(link);
@@ -116,7 +117,8 @@ TEST_F(NoStrandedFile, AnEditedTargetIsNeverMovedWhenItsItemGoes) {
 
 // A file that cannot be moved keeps its item, pointing at it in files; once it can move, the item goes.
 TEST_F(NoStrandedFile, AHeldFileKeepsItsItemUntilItCanGoBack) {
-    clGroupLine group;
+    clTestEnvironment env;
+    clGroupLine group{env};
     clLinkItem* held = Moved("held.txt");
     clLinkItem* free = Moved("free.txt");
     group.AppendItem(held);
@@ -145,7 +147,8 @@ TEST_F(NoStrandedFile, AHeldFileKeepsItsItemUntilItCanGoBack) {
 
 // The same rule for a desktop that cannot take the file: the move fails, nothing is lost.
 TEST_F(NoStrandedFile, ADesktopThatCannotTakeTheFileKeepsTheItem) {
-    clGroupLine group;
+    clTestEnvironment env;
+    clGroupLine group{env};
     clLinkItem* link = Moved("note.txt");
     group.AppendItem(link);
     // A plain file where the desktop folder should be: nothing can be moved into it.
@@ -161,7 +164,8 @@ TEST_F(NoStrandedFile, ADesktopThatCannotTakeTheFileKeepsTheItem) {
 // A stack goes only when every member's file went back; otherwise it stays with just the members whose
 // files are still in files, and the others' files are on the desktop.
 TEST_F(NoStrandedFile, AStackKeepsTheMembersWhoseFilesCouldNotGoBack) {
-    clGroupLine group;
+    clTestEnvironment env;
+    clGroupLine group{env};
     auto* stack = new clStackItem();
     for (const char* name : {"one.txt", "two.txt", "three.txt"})
         stack->AddItem(Moved(name));
@@ -185,7 +189,8 @@ TEST_F(NoStrandedFile, AStackKeepsTheMembersWhoseFilesCouldNotGoBack) {
 
 // Removing one member from an opened stack's menu: the member goes only with its file back home.
 TEST_F(NoStrandedFile, AStackMemberGoesOnlyWithItsFileBack) {
-    clGroupLine group;
+    clTestEnvironment env;
+    clGroupLine group{env};
     auto* stack = new clStackItem();
     clLinkItem* a = Moved("a.txt");
     clLinkItem* b = Moved("b.txt");
@@ -223,9 +228,9 @@ TEST_F(NoStrandedFile, AStackWithoutGroupKeepsMembersThatHoldFiles) {
 
 // Dragged out of every group: an item (or stack) whose file cannot go back lands in its place again.
 TEST_F(NoStrandedFile, ADragOutThatCannotReturnTheFilePutsTheItemBack) {
-    clSettingsScope settings;
+    clTestEnvironment env;
     clTestHost host;
-    clGroupLine group;
+    clGroupLine group{env};
     group.SetWindow(&host);
     group.AppendItem(new clTestItem("x"));
     clLinkItem* link = Moved("held.txt");

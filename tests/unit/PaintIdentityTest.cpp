@@ -39,20 +39,20 @@ uint64_t Checksum(const clBitmap& b) {
     return h;
 }
 
-clGroup* MakeLayout(int layout) {
+clGroup* MakeLayout(clIGroupEnvironment& env, int layout) {
     clGroupStyle style;
     style.builtIn = 1;
     style.hasReflectionClip = 1;
     clGroup* group = nullptr;
     if (layout == 0) {
-        group = new clGroupLine();
+        group = new clGroupLine(env);
         style.name = "Circle Stand";
         style.clipText = "ellipse 2,30,2,0";
     } else if (layout == 1) {
-        group = new clGroupCircle();
+        group = new clGroupCircle(env);
         style.name = "Circle Stand";
     } else {
-        group = new clGroupVertical();
+        group = new clGroupVertical(env);
         style.name = "Internal1";
         style.leftOffset = style.topOffset = style.rightOffset = style.bottomOffset = 5;
     }
@@ -106,15 +106,15 @@ const Case kCases[] = {
 };
 
 TEST(PaintIdentity, RepaintsKeepTheReferencePixels) {
-    clSettingsScope settings;
+    clTestEnvironment env;
     auto blue = MakePicture(48, 0xFF50A0E6, 0xFF143C8C);
     auto red = MakePicture(32, 0xC0E05030, 0x60802010);
     for (const Case& test : kCases) {
         const auto& c = test.setup;
-        settings.IconSize(c.size);
-        settings.Reflection(c.reflection);
-        settings.Frame(c.frame);
-        std::unique_ptr<clGroup> group(MakeLayout(c.layout));
+        env.IconSize(c.size);
+        env.Reflection(c.reflection);
+        env.Frame(c.frame);
+        std::unique_ptr<clGroup> group(MakeLayout(env, c.layout));
         for (int i = 0; i < 7; ++i) {
             auto* item = new clTestItem("item", i % 3 == 1 ? red.get() : blue.get());
             if (i == 5) item->SetAlpha(120);
@@ -152,8 +152,9 @@ class SwappableItem : public clItem {
 public:
     explicit SwappableItem(Gdiplus::Image* picture) : m_picture(picture) {}
     clItem* Clone() const override { return new SwappableItem(m_picture); }
-    void DrawAt(Gdiplus::Graphics& g, const clPointD& c) override { DrawItemLook(g, *this, c, m_picture); }
-    void Draw(Gdiplus::Graphics& g) override { DrawAt(g, GetPosition()); }
+    void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override {
+        DrawItemLook(g, *this, c, m_picture, look);
+    }
     void Swap(Gdiplus::Image* picture) {
         m_picture = picture;
         needsRedraw = 1;
@@ -166,13 +167,13 @@ private:
 // A group that has painted before, then had an item's picture or alpha changed, paints what a new group
 // holding the changed items paints.
 TEST(PaintIdentity, ChangedItemsArePaintedAfresh) {
-    clSettingsScope settings;
+    clTestEnvironment env;
     auto blue = MakePicture(48, 0xFF50A0E6, 0xFF143C8C);
     auto red = MakePicture(32, 0xC0E05030, 0x60802010);
     for (int layout = 0; layout < 6; ++layout) {
         // Line and circle with and without reflections (a different way of drawing items), and the column.
-        settings.Reflection(layout < 3 ? 1 : 0);
-        std::unique_ptr<clGroup> group(MakeLayout(layout % 3)), fresh(MakeLayout(layout % 3));
+        env.Reflection(layout < 3 ? 1 : 0);
+        std::unique_ptr<clGroup> group(MakeLayout(env, layout % 3)), fresh(MakeLayout(env, layout % 3));
         std::vector<SwappableItem*> items;
         for (int i = 0; i < 4; ++i) {
             items.push_back(new SwappableItem(blue.get()));

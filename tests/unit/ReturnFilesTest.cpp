@@ -7,6 +7,7 @@
 #include "items/LinkItem.h"
 #include "items/StackItem.h"
 #include "TestUtil.h"
+#include "GroupTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +87,9 @@ struct ReturnScene {
 // Everything in files reaches the desktop under a free name, and every item that named it, or something
 // inside a moved folder, names the new place and no longer a source, as an ungrouped item does.
 TEST(ReturnFiles, EveryEntryGoesBackAndItsItemsFollow) {
+    clTestEnvironment env;
     ReturnScene scene;
-    clGroupLine group, untouched;
+    clGroupLine group{env}, untouched{env};
     scene.Fill(group);
     untouched.AppendItem(CreateLinkItem(scene.dir.Path()));
 
@@ -103,10 +105,11 @@ TEST(ReturnFiles, EveryEntryGoesBackAndItsItemsFollow) {
 }
 
 TEST(ReturnFiles, NothingToReturnChangesNothing) {
+    clTestEnvironment env;
     TempDir dir;
     const std::string files = dir.File("files"), desktop = dir.File("Desktop");
     CreateDirectoryA(desktop.c_str(), nullptr);
-    clGroupLine group;
+    clGroupLine group{env};
     group.AppendItem(CreateLinkItem(desktop));
     // A files folder that was never made (a program that never took a file) as well as an empty one.
     for (bool make : {false, true}) {
@@ -119,10 +122,11 @@ TEST(ReturnFiles, NothingToReturnChangesNothing) {
 
 // The uninstaller's road: no program runs, the store on disk is read, returned and written back.
 TEST(ReturnFiles, OfAStoreWritesTheNewPlaces) {
+    clTestEnvironment env;
     ReturnScene scene;
     const std::string store = scene.dir.File("groups.txt");
     {
-        clGroupLine group;
+        clGroupLine group{env};
         scene.Fill(group);
         TiXmlDocument doc;
         BuildStoreDocument(doc, {&group});
@@ -137,7 +141,7 @@ TEST(ReturnFiles, OfAStoreWritesTheNewPlaces) {
     scene.ExpectDesktopHoldsEverything();
     TiXmlDocument doc;
     ASSERT_TRUE(StoreDocumentFromText(ReadFileBytes(store), doc));
-    clGroupLine reread;
+    clGroupLine reread{env};
     ASSERT_EQ(ReadStoreDocument(doc, [&](const std::string&) -> clGroup* { return &reread; }), 1);
     EXPECT_EQ(ReturnScene::Links(reread), scene.Expected());
 }

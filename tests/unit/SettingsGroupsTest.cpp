@@ -4,6 +4,8 @@
 #include "dialogs/SettingsGroupsDialog.h"
 #include "resources/SettingsResources.h"
 #include "dialogs/StyleGallery.h"
+#include "GroupTestSupport.h"
+#include "StyleTestSupport.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -193,7 +195,10 @@ protected:
     }
     // Opens the page and wires it the way the settings window does: owner only after creation.
     HWND Open(bool wired = true) {
-        page.reset(new CTestGroupsPage(settings.get()));
+        clTestEnvironment& shared = SharedTestEnvironment();
+        page.reset(new CTestGroupsPage(
+            clStyleServices{*settings, shared.Styles(), shared.StyleLibrary(), SharedTestGallery()},
+            clLanguageManager::instance()));
         EXPECT_TRUE(page->Create(host));
         if (wired) {
             page->owner = sink;
@@ -387,7 +392,7 @@ TEST_F(GroupsPage, ThePreviewOpensThePickerForTheSelectedLayout) {
     EXPECT_EQ(page->asked, "Internal1");
     EXPECT_EQ(page->StylePreview().StyleName(), "Internal1");
 
-    clStyleGallery& gallery = clStyleGallery::Instance();
+    clStyleGallery& gallery = SharedTestGallery();
     gallery.Start();
     for (int i = 0; i < 6000 && !gallery.FindPreview(0, "Internal2"); ++i)
         Sleep(10);

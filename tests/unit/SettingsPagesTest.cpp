@@ -1,7 +1,7 @@
-#include "app/GroupList.h"
 #include "groups/GroupEnvironment.h"
 #include "core/Languages.h"
 #include "core/Settings.h"
+#include "groups/GroupLine.h"
 #include "groups/GroupWindow.h"
 #include "GroupTestSupport.h"
 #include "dialogs/AboutDialog.h"
@@ -131,7 +131,7 @@ protected:
         BackToEnglish();
     }
     HWND Open() {
-        page.reset(new CSettingsGeneralDialog(settings.get()));
+        page.reset(new CSettingsGeneralDialog(*settings, clLanguageManager::instance()));
         EXPECT_TRUE(page->Create(host));
         return page->GetSafeHwnd();
     }
@@ -270,24 +270,17 @@ TEST_F(GeneralPage, StackShowModeAndIconSizeWriteThrough) {
 }
 
 TEST_F(GeneralPage, IconSizeRelaysOutEveryGroupAtOnce) {
-    // Groups follow the process-wide settings, so this page works on those.
-    clSettingsScope scope;
-    scope.IconSize(24);
-    std::unique_ptr<clGroupWindow> window(CreateGroupWindow("group_line", nullptr));
-    ASSERT_TRUE(window);
-    clGroup* group = window->GetGroup();
+    clTestEnvironment env;
+    clGroupWindow window(env);
+    window.SetGroup(new clGroupLine(env));
+    clGroup* group = window.GetGroup();
     AppendItems(*group, 2);
     group->Relayout();
     const double before = group->GetItems()[1]->GetPosition().x - group->GetItems()[0]->GetPosition().x;
-    // The page reaches the groups through the environment the program sets; here, one with this group.
-    struct OneGroup : clStandaloneGroupEnvironment {
-        clGroupWindow* window = nullptr;
-        std::vector<clGroupWindow*> GroupWindows() const override { return {window}; }
-    } environment;
-    environment.window = window.get();
-    SetGroupEnvironment(&environment);
 
-    page.reset(new CSettingsGeneralDialog());
+    // The page reaches the groups through what the program hands it; here, this one group.
+    page.reset(new CSettingsGeneralDialog(env.Settings(), clLanguageManager::instance(),
+                                          [&window] { RelayoutAllGroups({&window}); }));
     ASSERT_TRUE(page->Create(host));
     HWND trackbar = GetDlgItem(page->GetSafeHwnd(), IDC_GENERAL_ICON_SIZE);
     for (int i = 0; i < 5 && group->NeedsRepaint(); ++i)
@@ -296,9 +289,8 @@ TEST_F(GeneralPage, IconSizeRelaysOutEveryGroupAtOnce) {
     SendMessageA(trackbar, TBM_SETPOS, TRUE, 48);
     SendMessageA(page->GetSafeHwnd(), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 48),
                  reinterpret_cast<LPARAM>(trackbar));
-    SetGroupEnvironment(nullptr);
 
-    EXPECT_EQ(clSettings::Instance().GetItemIconSize(), 48);
+    EXPECT_EQ(env.Settings().GetItemIconSize(), 48);
     const double after = group->GetItems()[1]->GetPosition().x - group->GetItems()[0]->GetPosition().x;
     EXPECT_GT(after, before) << "items placed for the new size without anyone else laying them out";
     EXPECT_TRUE(group->NeedsRepaint());

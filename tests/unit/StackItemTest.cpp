@@ -36,7 +36,7 @@ Gdiplus::ARGB At(Gdiplus::Bitmap& b, int x, int y) {
 
 // A 48 x 48 stack drawn centred in a 64 x 64 picture: item corner (8, 8).
 struct StackDrawing : testing::Test {
-    clSettingsScope scope;
+    clTestEnvironment env;
     Gdiplus::Bitmap target{64, 64, PixelFormat32bppARGB};
     clStackItem stack;
 
@@ -47,7 +47,7 @@ struct StackDrawing : testing::Test {
     void Draw() {
         Gdiplus::Graphics g(&target);
         g.Clear(Gdiplus::Color(0));
-        stack.Draw(g);
+        stack.Draw(g, ReadLookSettings(env.Settings()));
     }
     // The marker's middle lies one pixel under the icon rectangle, centred on it.
     Gdiplus::ARGB Marker(bool inFrame) {
@@ -166,6 +166,7 @@ TEST(StackItem, StoreRecordsRoundTrip) {
 
 // Ungrouping a stack takes every member's dropped file back to the desktop, then the stack goes.
 TEST(StackItem, UngroupingPutsMemberFilesBack) {
+    clTestEnvironment env;
     TempDir dir;
     const std::string desktop = dir.File("Desktop"), files = dir.File("files");
     CreateDirectoryA(desktop.c_str(), nullptr);
@@ -173,7 +174,7 @@ TEST(StackItem, UngroupingPutsMemberFilesBack) {
     WriteFileBytes(files + "\\one.txt", "one");
     WriteFileBytes(files + "\\two.txt", "two");
 
-    clGroupLine group;
+    clGroupLine group{env};
     auto* stack = new clStackItem();
     for (const char* name : {"one.txt", "two.txt"}) {
         clLinkItem* member = CreateLinkItem(files + "\\" + name);

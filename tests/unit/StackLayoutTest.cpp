@@ -208,22 +208,6 @@ public:
     HWND wnd;
 };
 
-// Settings the popup reads, put back afterwards.
-class clStackSettings {
-public:
-    clStackSettings()
-        : m_mode(clSettings::Instance().get_stack_show_mode()),
-          m_hint(clSettings::Instance().get_show_hint()),
-          m_type(clSettings::Instance().get_item_hint_type()) {}
-    ~clStackSettings() {
-        clSettings::Instance().set_stack_show_mode(m_mode);
-        clSettings::Instance().set_show_hint(m_hint);
-        clSettings::Instance().set_item_hint_type(m_type);
-    }
-
-private:
-    int m_mode, m_hint, m_type;
-};
 
 std::string WindowsFolder() {
     char buffer[MAX_PATH] = {};
@@ -267,10 +251,10 @@ void ExpectAllGone(const std::vector<HWND>& handles) {
 }
 
 struct StackPopupTest : testing::Test {
-    clStackSettings settings;
+    clSettings settings;
     std::unique_ptr<clStackItem> stack{new clStackItem()};
     std::vector<clLinkItem*> members;
-    clStackPopup popup;
+    clStackPopup popup{settings};
     const POINT anchor = {600, 500};
 
     void Fill(int count, int mode) {
@@ -278,7 +262,7 @@ struct StackPopupTest : testing::Test {
         for (clLinkItem* m : members)
             stack->AddItem(m);
         stack->SetShowMode(mode);
-        clSettings::Instance().set_show_hint(0);
+        settings.set_show_hint(0);
     }
     // Where count members of a stack without a group go.
     std::vector<RECT> Expected(int mode, int count) const {
@@ -361,7 +345,7 @@ TEST_F(StackPopupTest, NothingHappensForEmptyStacksOrWhenClosed) {
 
 TEST_F(StackPopupTest, ShowModeFollowsTheSettingForStacksThatDoNot) {
     Fill(3, clStackItem::kFollowSetting);
-    clSettings::Instance().set_stack_show_mode(kStackHorizontal);
+    settings.set_stack_show_mode(kStackHorizontal);
     popup.SetStack(stack.get());
     popup.Open(anchor, kCell);
     EXPECT_EQ(popup.GetLayoutState().mode, kStackHorizontal);
@@ -489,8 +473,8 @@ TEST_F(StackPopupTest, HoverGlowsAndShowsTheHintBesideTheMember) {
     EXPECT_FALSE(wnd->GetHint().IsShown());
 
     // Hints on with text and shadow: the hint touches the member on the layout's side.
-    clSettings::Instance().set_show_hint(1);
-    clSettings::Instance().set_item_hint_type(0);
+    settings.set_show_hint(1);
+    settings.set_item_hint_type(0);
     clStackItemWnd* other = popup.GetWindows()[1];
     SendMessageA(other->GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
     ASSERT_TRUE(other->GetHint().IsShown());
@@ -507,8 +491,7 @@ TEST_F(StackPopupTest, HoverGlowsAndShowsTheHintBesideTheMember) {
 
 // A stack shown from real groups: the group window's rectangle and orientation decide.
 struct StackInGroup : testing::Test {
-    clStackSettings settings;
-    clSettingsScope groupSettings;
+    clTestEnvironment env;
 
     void OpenAndCheck(clGroup& group, const RECT& windowRect, int mode, int count, int direction) {
         clWindowHost host(windowRect);
@@ -523,7 +506,7 @@ struct StackInGroup : testing::Test {
         stack->SetPosition({30, 40});
         const POINT anchor = {windowRect.left + 30, windowRect.top + 40};
 
-        clStackPopup popup;
+        clStackPopup popup(env.Settings());
         popup.SetStack(stack);
         popup.Open(anchor, kCell);
         const clStackLayoutResult layout =
@@ -543,20 +526,20 @@ struct StackInGroup : testing::Test {
 };
 
 TEST_F(StackInGroup, LineGroupOpensOverItsWindow) {
-    clGroupLine group;
+    clGroupLine group{env};
     OpenAndCheck(group, RECT{400, 500, 900, 580}, kStackFan, 4, kStackHintAbove);
 }
 
 TEST_F(StackInGroup, VerticalGroupAtTheRightEdgeOpensToTheLeft) {
     const RECT work = StackWorkArea();
-    clGroupVertical group;
+    clGroupVertical group{env};
     OpenAndCheck(group, RECT{work.right - 70, 200, work.right, 500}, kStackVertical, 3, kStackHintLeft);
 }
 
 // The member windows' pictures composed at their places over a desktop-like backdrop, one of them hovered.
 TEST_F(StackPopupTest, FanPicture) {
     Fill(5, kStackFan);
-    clSettings::Instance().set_show_hint(0);
+    settings.set_show_hint(0);
     popup.SetStack(stack.get());
     popup.Open(anchor, kCell);
     ASSERT_EQ(popup.GetWindows().size(), 5u);

@@ -9,6 +9,7 @@
 #include "styles/StyleRenderer.h"
 
 #include "GroupTestSupport.h"
+#include "StyleTestSupport.h"
 #include "StyleFixtures.h"
 #include "TestUtil.h"
 
@@ -38,20 +39,21 @@ protected:
     void SetUp() override {
         INITCOMMONCONTROLSEX init = {sizeof(init), ICC_BAR_CLASSES};
         InitCommonControlsEx(&init);
-        settings.IconSize(24);
+        env.IconSize(24);
     }
     std::unique_ptr<CTestGroupPropertiesDialog> Open(clGroup& group) {
         group.SetWindow(&host);
-        std::unique_ptr<CTestGroupPropertiesDialog> dialog(new CTestGroupPropertiesDialog(&group));
+        std::unique_ptr<CTestGroupPropertiesDialog> dialog(new CTestGroupPropertiesDialog(&group, services));
         EXPECT_TRUE(dialog->Create(nullptr));
         return dialog;
     }
-    clSettingsScope settings;
+    clTestEnvironment env;
+    const clStyleServices services = TestStyleServices(env);
     clTestHost host;
 };
 
 TEST_F(GroupPropertiesTest, FillsFromTheGroupAndAppliesEveryBoxAtOnce) {
-    clGroupLine group;
+    clGroupLine group{env};
     group.SetName("Tools");
     group.SetPositionLocked(1);
     group.SetFrameMode(0);
@@ -85,7 +87,7 @@ TEST_F(GroupPropertiesTest, FillsFromTheGroupAndAppliesEveryBoxAtOnce) {
 
     // Leaving the global style gives the group the first style of its kind, not the active one.
     std::vector<const clGroupStyle*> styles;
-    clStyleLibrary::Instance().StylesOfKind(0, styles);
+    env.StyleLibrary().StylesOfKind(0, styles);
     Click(d, IDC_GROUP_STYLE_GLOBAL);
     EXPECT_EQ(0, group.GetStyleMode());
     EXPECT_EQ(styles[0]->name, group.GetStyle().name);
@@ -96,13 +98,13 @@ TEST_F(GroupPropertiesTest, FillsFromTheGroupAndAppliesEveryBoxAtOnce) {
 }
 
 TEST_F(GroupPropertiesTest, OwnIconSizeStartsAtTheShownGlobalSizeAndFollowsTheTrackbar) {
-    clGroupLine group;
+    clGroupLine group{env};
     const std::vector<clItem*> items = AppendItems(group, 2);
     group.Relayout();
     const double before = items[0]->GetSize().width;
     auto dialog = Open(group);
     HWND d = *dialog;
-    settings.IconSize(32); // changed meanwhile: the box still shows 24
+    env.IconSize(32); // changed meanwhile: the box still shows 24
     Click(d, IDC_GROUP_ICON_SIZE_GLOBAL);
     EXPECT_EQ(0, group.GetIconSizeMode());
     EXPECT_EQ(24, group.GetIconSize());
@@ -119,7 +121,7 @@ TEST_F(GroupPropertiesTest, OwnIconSizeStartsAtTheShownGlobalSizeAndFollowsTheTr
 }
 
 TEST_F(GroupPropertiesTest, NameChangesOnlyWithOk) {
-    clGroupLine group;
+    clGroupLine group{env};
     group.SetName("Old");
     {
         auto dialog = Open(group);
@@ -134,7 +136,7 @@ TEST_F(GroupPropertiesTest, NameChangesOnlyWithOk) {
 }
 
 TEST_F(GroupPropertiesTest, VerticalGroupsHideNameAndReflection) {
-    clGroupVertical group;
+    clGroupVertical group{env};
     group.SetName("Column");
     auto dialog = Open(group);
     HWND d = *dialog;
@@ -156,11 +158,11 @@ TEST_F(GroupPropertiesTest, VerticalGroupsHideNameAndReflection) {
 }
 
 TEST_F(GroupPropertiesTest, AStyleFromThePickerIsAppliedOnceTheGalleryHasItsPreview) {
-    clGroupLine group;
+    clGroupLine group{env};
     group.SetStyleMode(0);
-    group.SetStyle(*[] {
+    group.SetStyle(*[this] {
         std::vector<const clGroupStyle*> styles;
-        clStyleLibrary::Instance().StylesOfKind(0, styles);
+        env.StyleLibrary().StylesOfKind(0, styles);
         return styles[0];
     }());
     auto dialog = Open(group);
@@ -171,7 +173,7 @@ TEST_F(GroupPropertiesTest, AStyleFromThePickerIsAppliedOnceTheGalleryHasItsPrev
     EXPECT_EQ(first, dialog->asked);
     EXPECT_EQ(first, group.GetStyle().name); // no preview of that name: nothing changes
 
-    clStyleGallery& gallery = clStyleGallery::Instance();
+    clStyleGallery& gallery = SharedTestGallery();
     gallery.Start();
     for (int i = 0; i < 6000 && !gallery.FindPreview(0, "Internal2"); ++i)
         Sleep(10);
@@ -190,13 +192,15 @@ TEST_F(GroupPropertiesTest, AStyleFromThePickerIsAppliedOnceTheGalleryHasItsPrev
 }
 
 TEST(SelectGroupStyle, ListsTheKindsStylesSelectsTheCurrentOneAndRecordsClicks) {
-    CSelectGroupStyleDialog dialog;
+    clTestEnvironment env;
+    const clStyleServices services = TestStyleServices(env);
+    CSelectGroupStyleDialog dialog(services);
     dialog.singleGroupMode = 1;
     dialog.layoutKind = 0;
     dialog.styleName = "Internal1";
     ASSERT_TRUE(dialog.Create(nullptr));
     std::vector<const clGroupStyle*> styles;
-    clStyleLibrary::Instance().StylesOfKind(0, styles);
+    env.StyleLibrary().StylesOfKind(0, styles);
     const auto& layout = dialog.View().Layout();
     ASSERT_EQ(styles.size(), layout.size());
     EXPECT_EQ("Circle Stand", layout[0].second.name);
@@ -210,12 +214,14 @@ TEST(SelectGroupStyle, ListsTheKindsStylesSelectsTheCurrentOneAndRecordsClicks) 
     PumpMessages();
     EXPECT_EQ(layout[2].second.name, dialog.styleName);
     // In single-group mode the global choice stays.
-    EXPECT_NE(layout[2].second.name, clSettings::Instance().GetGroupStyleName(0));
+    EXPECT_NE(layout[2].second.name, env.Settings().GetGroupStyleName(0));
 }
 
 TEST(SelectGroupStyle, GlobalModeMakesTheClickedStyleActiveAndStoresIt) {
-    const std::string before = clSettings::Instance().GetGroupStyleName(1);
-    CSelectGroupStyleDialog dialog;
+    clTestEnvironment env;
+    const clStyleServices services = TestStyleServices(env);
+    const std::string before = env.Settings().GetGroupStyleName(1);
+    CSelectGroupStyleDialog dialog(services);
     dialog.layoutKind = 1;
     dialog.styleName = before;
     ASSERT_TRUE(dialog.Create(nullptr));
@@ -229,10 +235,8 @@ TEST(SelectGroupStyle, GlobalModeMakesTheClickedStyleActiveAndStoresIt) {
                      MAKELPARAM(entry.first.left + 3, entry.first.top - dy + 3));
     }
     PumpMessages();
-    EXPECT_EQ(other, clSettings::Instance().GetGroupStyleName(1));
-    EXPECT_EQ(other, clStyleRenderer::Instance().ActiveStyle(1)->name);
-    clSettings::Instance().SetGroupStyleName(1, before);
-    clStyleLibrary::Instance().ApplyStyle(1, before);
+    EXPECT_EQ(other, env.Settings().GetGroupStyleName(1));
+    EXPECT_EQ(other, env.Styles().ActiveStyle(1)->name);
 }
 
 // Pictures of the dialogs as they stand on the screen, for a person to look at.
@@ -265,37 +269,39 @@ bool SaveScreenOf(HWND window, const std::string& file) {
 }
 
 TEST(StyleDialogSheets, PictureTheGroupPropertiesAndThePicker) {
+    clTestEnvironment env;
+    const clStyleServices services = TestStyleServices(env);
     INITCOMMONCONTROLSEX init = {sizeof(init), ICC_BAR_CLASSES};
     InitCommonControlsEx(&init);
     const std::string folder = OutFolder() + "\\sheets";
     CreateDirectoryA(folder.c_str(), nullptr);
-    clStyleGallery& gallery = clStyleGallery::Instance();
+    clStyleGallery& gallery = SharedTestGallery();
     gallery.Start();
     for (int i = 0; i < 6000 && gallery.PreviewCount(0) < 10; ++i)
         Sleep(10);
 
     clTestHost host;
-    clGroupLine line;
+    clGroupLine line{env};
     line.SetWindow(&host);
     line.SetName("Tools");
     line.SetStyleMode(0);
     clGroupStyle style;
-    clStyleLibrary::Instance().FindStyle(0, "Theme11", style);
+    env.StyleLibrary().FindStyle(0, "Theme11", style);
     line.SetStyle(style);
     {
-        CGroupPropertiesDialog dialog(&line);
+        CGroupPropertiesDialog dialog(&line, services);
         ASSERT_TRUE(dialog.Create(nullptr));
         EXPECT_TRUE(SaveScreenOf(dialog, folder + "\\group_properties_line.png"));
     }
-    clGroupVertical vertical;
+    clGroupVertical vertical{env};
     vertical.SetWindow(&host);
     {
-        CGroupPropertiesDialog dialog(&vertical);
+        CGroupPropertiesDialog dialog(&vertical, services);
         ASSERT_TRUE(dialog.Create(nullptr));
         EXPECT_TRUE(SaveScreenOf(dialog, folder + "\\group_properties_vertical.png"));
     }
     {
-        CSelectGroupStyleDialog dialog;
+        CSelectGroupStyleDialog dialog(services);
         dialog.layoutKind = 0;
         dialog.styleName = "Theme11";
         ASSERT_TRUE(dialog.Create(nullptr));

@@ -1,5 +1,6 @@
 #include "items/Bitmap.h"
 #include "dialogs/StyleGallery.h"
+#include "GroupTestSupport.h"
 #include "styles/StyleLibrary.h"
 
 #include "StyleFixtures.h"
@@ -53,7 +54,7 @@ protected:
 };
 
 TEST_F(StyleGalleryTest, MakesOneDrawnPreviewPerStyleInLibraryOrderAndAnnouncesEach) {
-    clStyleGallery gallery(*library);
+    clStyleGallery gallery(SharedTestEnvironment(), *library);
     for (int kind = 0; kind < 3; ++kind) {
         EXPECT_GT(gallery.CellSize(kind).cx, 0) << kind;
         EXPECT_GT(gallery.CellSize(kind).cy, 0) << kind;
@@ -115,7 +116,7 @@ TEST_F(StyleGalleryTest, MakesOneDrawnPreviewPerStyleInLibraryOrderAndAnnouncesE
 }
 
 TEST_F(StyleGalleryTest, ListenersAreRemovedPerWindowAndLateListenersHearNothing) {
-    clStyleGallery gallery(*library);
+    clStyleGallery gallery(SharedTestEnvironment(), *library);
     HWND other = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, nullptr, nullptr);
     gallery.AddListener(listener, kReadyMessage);
     gallery.AddListener(other, kReadyMessage);
@@ -136,7 +137,7 @@ TEST_F(StyleGalleryTest, ListenersAreRemovedPerWindowAndLateListenersHearNothing
 }
 
 TEST_F(StyleGalleryTest, SynchronousPreviewDrawsTheNamedStyleOrOnlyTheItems) {
-    clStyleGallery gallery(*library);
+    clStyleGallery gallery(SharedTestEnvironment(), *library);
     const SIZE cell = gallery.CellSize(0);
     auto render = [&](int kind, const std::string& name) {
         clBitmap target;

@@ -137,7 +137,7 @@ TEST(StyleSheet, DrawsEveryStyleOfEveryKind) {
     CreateDirectoryA(sheets.c_str(), nullptr);
     clStyleLibrary library(OutFolder() + "\\styles");
     library.Load();
-    clStyleRenderer renderer(OutFolder(), nullptr);
+    clStyleRenderer renderer(OutFolder());
 
     for (int kind = 0; kind < kStyleKindCount; ++kind) {
         std::vector<const clGroupStyle*> styles;

@@ -406,7 +406,7 @@ TEST(StyleLibrary, NameLookupIsCaseSensitiveAndFallsBack) {
     MakeStyleFolder(styles, "line", "Theme1", "[background]\r\nimage=bg.png\r\n");
     clStyleLibrary library(styles);
     library.Load();
-    clStyleRenderer renderer(dir.Path(), nullptr);
+    clStyleRenderer renderer(dir.Path());
 
     clGroupStyle out;
     out.name = "before";
@@ -428,7 +428,7 @@ TEST(StyleLibrary, UnknownKindsChangeNothing) {
     TempDir dir;
     clStyleLibrary library(dir.Path());
     library.Load();
-    clStyleRenderer renderer(dir.Path(), nullptr);
+    clStyleRenderer renderer(dir.Path());
     std::vector<const clGroupStyle*> list(2, nullptr);
     clGroupStyle out;
     out.name = "kept";
@@ -451,7 +451,7 @@ TEST(StyleLibrary, EveryDeliveredFolderLoads) {
     const std::string styles = OutFolder() + "\\styles";
     clStyleLibrary library(styles);
     library.Load();
-    clStyleRenderer renderer(OutFolder(), nullptr);
+    clStyleRenderer renderer(OutFolder());
     for (int kind = 0; kind < kStyleKindCount; ++kind) {
         std::vector<std::string> listed = Names(library, kind);
         const std::string kindFolder = styles + "\\" + StyleKindFolder(kind) + "\\";
@@ -513,7 +513,7 @@ TEST(StyleRenderer, StartsWithBlankBuiltInsAndTheStandPictures) {
     TempDir dir;
     ASSERT_TRUE(WriteSolidPng(dir.File("stand_line.png"), 20, 6, 0x80FFFFFF));
     ASSERT_TRUE(WriteSolidPng(dir.File("stand_circle.png"), 30, 8, 0x80FFFFFF));
-    clStyleRenderer renderer(dir.Path(), nullptr);
+    clStyleRenderer renderer(dir.Path());
     for (int kind = 0; kind < kStyleKindCount; ++kind) {
         EXPECT_EQ(renderer.ActiveStyle(kind)->name, "");
         EXPECT_EQ(renderer.IsActiveBuiltIn(kind), 1);
@@ -524,7 +524,7 @@ TEST(StyleRenderer, StartsWithBlankBuiltInsAndTheStandPictures) {
     EXPECT_EQ(renderer.ActiveImage(kStyleKindCircle)->GetWidth(), 30u);
     EXPECT_EQ(renderer.ActiveImage(kStyleKindVertical), nullptr);
 
-    clStyleRenderer bare(dir.File("nothing"), nullptr);
+    clStyleRenderer bare(dir.File("nothing"));
     EXPECT_EQ(bare.ActiveImage(kStyleKindLine), nullptr);
 }
 
@@ -537,7 +537,7 @@ TEST(StyleRenderer, SwitchingStopsRenderingAroundTheChange) {
                     "[background]\r\nimage=bg.png\r\n[reflection]\r\nclip_path=ellipse 1,1,1,1\r\n");
     clStyleLibrary library(styles);
     library.Load();
-    clStyleRenderer renderer(dir.Path(), nullptr);
+    clStyleRenderer renderer(dir.Path());
     RecordingHook hook(renderer);
     renderer.SetStyleSwitchHook(&hook);
 
@@ -568,7 +568,7 @@ TEST(StyleRenderer, AnUndecodablePictureLeavesTheKindWithoutImage) {
     clStyleLibrary library(styles);
     library.Load();
     EXPECT_EQ(Names(library, kStyleKindCircle).size(), 2u);
-    clStyleRenderer renderer(dir.Path(), nullptr);
+    clStyleRenderer renderer(dir.Path());
     ASSERT_TRUE(library.ApplyStyle(kStyleKindCircle, "Broken", renderer));
     EXPECT_EQ(renderer.ActiveImage(kStyleKindCircle), nullptr);
     EXPECT_EQ(renderer.IsActiveBuiltIn(kStyleKindCircle), 0);

@@ -1,6 +1,7 @@
 #include "dialogs/SelectGroupStyleDlg.h"
 #include "styles/GroupStyle.h"
 #include "dialogs/StyleGallery.h"
+#include "StyleTestSupport.h"
 #include "dialogs/StyleViewCtrl.h"
 
 #include "StyleFixtures.h"
@@ -218,7 +219,7 @@ TEST_F(StyleListViewTest, DrawsTheSelectionFrameAndCellPicturesOverTheGradient) 
 
 TEST(SingleStylePreview, ShowsTheStyleFramedInWhiteAndAsksItsOwnerOnAClick) {
     HWND parent = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
-    CGroupStyleViewCtrl control;
+    CGroupStyleViewCtrl control(SharedTestGallery());
     ASSERT_TRUE(control.Create(parent));
     MoveWindow(control, 0, 0, 240, 120, TRUE);
     control.notifyWindow = parent;

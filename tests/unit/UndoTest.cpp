@@ -8,6 +8,7 @@
 #include "items/PlainItems.h"
 #include "items/StackItem.h"
 #include "TestUtil.h"
+#include "GroupTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -63,13 +64,13 @@ struct Undo : testing::Test {
     std::string desktop = dir.File("Desktop"), files = dir.File("files");
     clUngroupTarget target{desktop, files, kQuiet};
     clRemovalHistory history;
+    clTestEnvironment env;
 
     Undo() {
         CreateDirectoryA(desktop.c_str(), nullptr);
         CreateDirectoryA(files.c_str(), nullptr);
-        SetRemovalHistory(&history);
+        env.SetRemovalHistory(&history);
     }
-    ~Undo() override { SetRemovalHistory(nullptr); }
     clUndoFiles UndoFiles() const { return {files, kQuiet}; }
     // A file in files whose item remembers the desktop as where it came from.
     clLinkItem* Moved(const std::string& name) {
@@ -98,8 +99,9 @@ struct Undo : testing::Test {
 } // namespace
 
 TEST(RemovalHistory, KeepsTheNewestTwentyStepsAndUndoesTheNewestFirst) {
+    clTestEnvironment env;
     clRemovalHistory history;
-    clGroupLine group;
+    clGroupLine group{env};
     EXPECT_FALSE(history.CanUndo());
     for (int i = 1; i <= 25; ++i)
         history.RecordItem(&group, Removed("item" + std::to_string(i), 0));
@@ -116,8 +118,9 @@ TEST(RemovalHistory, KeepsTheNewestTwentyStepsAndUndoesTheNewestFirst) {
 }
 
 TEST(RemovalHistory, DescribesWhatEachStepUndoes) {
+    clTestEnvironment env;
     clRemovalHistory history;
-    clGroupLine group;
+    clGroupLine group{env};
     clRemovedItem delimiter;
     delimiter.record.kind = clItemRecord::kDelimiter;
     clRemovedItem bare;
@@ -137,8 +140,9 @@ TEST(RemovalHistory, DescribesWhatEachStepUndoes) {
 // Removals inside a batch make one step, however deeply batches nest; the outermost names it, and a
 // batch in which nothing went leaves no step.
 TEST(RemovalHistory, BatchesMakeOneStep) {
+    clTestEnvironment env;
     clRemovalHistory history;
-    clGroupLine group;
+    clGroupLine group{env};
     { const clRemovalBatch empty(&history, &group, "Undo Ungroup All Items"); }
     EXPECT_FALSE(history.CanUndo());
     {
@@ -173,27 +177,28 @@ TEST(RemovalHistory, BatchesMakeOneStep) {
 // A step keeps naming its group after the group is gone, and the group an undo makes takes over its
 // number, so older steps of the deleted group put their items into the one that came back.
 TEST(RemovalHistory, GroupsAreKnownByNumbersThatOutliveThem) {
+    clTestEnvironment env;
     clRemovalHistory history;
-    SetRemovalHistory(&history);
-    auto gone = std::make_unique<clGroupLine>();
+    env.SetRemovalHistory(&history);
+    auto gone = std::make_unique<clGroupLine>(env);
     history.RecordItem(gone.get(), Removed("a", 0));
     const int id = history.Newest()->groupId;
     EXPECT_EQ(history.GroupOf(id), gone.get());
     gone.reset();
     EXPECT_EQ(history.GroupOf(id), nullptr) << "the destroyed group let go of its number";
-    clGroupLine remade;
+    clGroupLine remade{env};
     history.Adopt(&remade, id);
     EXPECT_EQ(history.GroupOf(id), &remade);
     EXPECT_EQ(history.IdOf(&remade), id);
-    clGroupLine other;
+    clGroupLine other{env};
     EXPECT_NE(history.IdOf(&other), id);
-    SetRemovalHistory(nullptr);
+    env.SetRemovalHistory(nullptr);
 }
 
 // An item that stayed because its file could not go back was not removed, and is not recorded; of an
 // Ungroup All, only the items that went make its step.
 TEST_F(Undo, AKeptItemIsNotRecorded) {
-    clGroupLine group;
+    clGroupLine group{env};
     clLinkItem* held = Moved("held.txt");
     group.AppendItem(Plain("first"));
     group.AppendItem(held);
@@ -218,7 +223,7 @@ TEST_F(Undo, AKeptItemIsNotRecorded) {
 // A stack whose member holds a file that cannot go back stays with that member; the members that went
 // are one step, and come back into the stack at their places.
 TEST_F(Undo, MembersThatLeftAStackThatStayedCanComeBack) {
-    clGroupLine group;
+    clGroupLine group{env};
     auto* stack = new clStackItem();
     for (const char* name : {"m0", "held", "m2"})
         stack->AddItem(Moved(name));
@@ -245,7 +250,7 @@ TEST_F(Undo, ItemsComeBackAtTheirPlace) {
         std::vector<std::string> expected;
     } cases[] = {{0, {"a", "|", "c"}}, {1, {"a", "|", "c"}}, {2, {"a", "|", "c"}}};
     for (const Case& c : cases) {
-        clGroupLine group;
+        clGroupLine group{env};
         group.AppendItem(Plain("a"));
         group.AppendItem(new clDelimiterItem());
         group.AppendItem(Plain("c"));
@@ -259,7 +264,7 @@ TEST_F(Undo, ItemsComeBackAtTheirPlace) {
 }
 
 TEST_F(Undo, AStackMemberComesBackIntoItsStackAtItsPlace) {
-    clGroupLine group;
+    clGroupLine group{env};
     group.AppendItem(Plain("before"));
     auto* stack = new clStackItem();
     for (const char* name : {"m0", "m1", "m2"})
@@ -294,7 +299,7 @@ TEST_F(Undo, AStackMemberComesBackIntoItsStackAtItsPlace) {
 // The file went to the desktop with its item; undo moves it back into files and the item points at it
 // there, remembering where it first came from. A name taken in files meanwhile gets a free one.
 TEST_F(Undo, AReturnedFileMovesBackIntoFiles) {
-    clGroupLine group;
+    clGroupLine group{env};
     group.AppendItem(Moved("report.txt"));
     ASSERT_EQ(group.UngroupItemTo(group.GetItem(0), target), 1);
     EXPECT_EQ(ReadFileBytes(desktop + "\\report.txt"), "report.txt");
@@ -316,7 +321,7 @@ TEST_F(Undo, AReturnedFileMovesBackIntoFiles) {
 // The file left the desktop after it went there: the item comes back as a link to where it was, and the
 // file's name is told; a file that cannot move stays where it is with the item pointing at it.
 TEST_F(Undo, AFileThatIsGoneIsToldAndTheItemPointsWhereItWas) {
-    clGroupLine group;
+    clGroupLine group{env};
     group.AppendItem(Moved("gone.txt"));
     group.AppendItem(Moved("kept.txt"));
     ASSERT_EQ(group.UngroupAllItemsTo(target), 0);
@@ -346,7 +351,7 @@ TEST_F(Undo, AFileThatIsGoneIsToldAndTheItemPointsWhereItWas) {
 // A deleted group is one step, and comes back whole from its store text: name, settings, items in order,
 // a stack with its members, and the files that went with it.
 TEST_F(Undo, AGroupComesBackFromItsTextWithItsFiles) {
-    clGroupLine group;
+    clGroupLine group{env};
     group.SetName("Work");
     group.SetPositionLocked(1);
     group.AppendItem(Moved("a.txt"));
@@ -374,7 +379,7 @@ TEST_F(Undo, AGroupComesBackFromItsTextWithItsFiles) {
         step,
         [&](const std::string& type) -> clGroup* {
             EXPECT_EQ(type, "group_line");
-            made = std::make_unique<clGroupLine>();
+            made = std::make_unique<clGroupLine>(env);
             return made.get();
         },
         UndoFiles(), missing);

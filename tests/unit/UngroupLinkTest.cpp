@@ -1,6 +1,7 @@
 #include "groups/GroupLine.h"
 #include "items/LinkItem.h"
 #include "TestUtil.h"
+#include "GroupTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 // A file a drop took off the desktop goes back there when its item leaves the group, without ever
 // replacing a desktop file of the same name.
 TEST(UngroupLink, MovedFileGoesBackUnderAFreeName) {
+    clTestEnvironment env;
     TempDir dir;
     const std::string desktop = dir.File("Desktop"), files = dir.File("files");
     CreateDirectoryA(desktop.c_str(), nullptr);
@@ -16,7 +18,7 @@ TEST(UngroupLink, MovedFileGoesBackUnderAFreeName) {
     WriteFileBytes(desktop + "\\notes.txt", "already on the desktop");
     WriteFileBytes(files + "\\notes.txt", "the dropped file");
 
-    clGroupLine group;
+    clGroupLine group{env};
     clLinkItem* item = CreateLinkItem(files + "\\notes.txt");
     ASSERT_NE(item, nullptr);
     item->SetSourcePath(desktop + "\\notes.txt");
