@@ -37,7 +37,7 @@ clRemovalHistory* clAppGroupEnvironment::RemovalHistory() {
 }
 
 std::vector<clGroupWindow*> clAppGroupEnvironment::GroupWindows() const {
-    return GetGroupList();
+    return GetGroupList().Windows();
 }
 
 bool clAppGroupEnvironment::IsShowDesktopMode() const {

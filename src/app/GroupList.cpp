@@ -20,17 +20,52 @@
 #include <shlobj.h>
 #include <algorithm>
 
+std::vector<clGroupWindow*> clGroupList::Windows() const {
+    std::vector<clGroupWindow*> windows;
+    windows.reserve(m_windows.size());
+    for (const clOwnedGroupWindow& window : m_windows)
+        windows.push_back(window.get());
+    return windows;
+}
+
+int clGroupList::IndexOf(const clGroupWindow* window) const {
+    for (size_t i = 0; i < m_windows.size(); ++i)
+        if (m_windows[i].get() == window) return static_cast<int>(i);
+    return -1;
+}
+
+void clGroupList::Insert(clOwnedGroupWindow window, size_t index) {
+    if (!window) return;
+    m_windows.insert(m_windows.begin() + std::min(index, m_windows.size()), std::move(window));
+}
+
+void clGroupList::AddInFront(clOwnedGroupWindows windows) {
+    m_windows.insert(m_windows.begin(), std::make_move_iterator(windows.begin()),
+                     std::make_move_iterator(windows.end()));
+}
+
+clOwnedGroupWindow clGroupList::Take(clGroupWindow* window) {
+    const int index = IndexOf(window);
+    if (index < 0) return nullptr;
+    clOwnedGroupWindow taken = std::move(m_windows[index]);
+    m_windows.erase(m_windows.begin() + index);
+    return taken;
+}
+
+clOwnedGroupWindows clGroupList::TakeAll() {
+    clOwnedGroupWindows all;
+    all.swap(m_windows);
+    return all;
+}
+
 clGroupList& GetGroupList() {
-    static clGroupList* list = new clGroupList();  // lives until the process ends
+    // Never destroyed: group windows may still be disposed of after every static is gone.
+    static clGroupList* list = new clGroupList();
     return *list;
 }
 
-clGroup* CreateGroup(const std::string& typeName) {
-    clIGroupEnvironment& environment = clAppGroupEnvironment::Instance();
-    if (lstrcmpiA(typeName.c_str(), "group_circle") == 0) return new clGroupCircle(environment);
-    if (lstrcmpiA(typeName.c_str(), "group_line") == 0) return new clGroupLine(environment);
-    if (lstrcmpiA(typeName.c_str(), "group_vertical") == 0) return new clGroupVertical(environment);
-    return nullptr;
+std::unique_ptr<clGroup> CreateGroup(const std::string& typeName) {
+    return CreateGroup(typeName, clAppGroupEnvironment::Instance());
 }
 
 POINT CentredInWorkArea(const RECT& workArea, int width, int height) {
@@ -43,11 +78,12 @@ RECT WorkArea() {
     return r;
 }
 
-clGroupWindow* CreateGroupWindow(const std::string& typeName, HWND desktopOwner) {
-    clGroup* group = CreateGroup(typeName);
-    if (!group) return nullptr;
-    auto* window = new clGroupWindow(group->Environment());
-    window->SetGroup(group);
+clOwnedGroupWindow CreateGroupWindow(const std::string& typeName, HWND desktopOwner) {
+    std::unique_ptr<clGroup> made = CreateGroup(typeName);
+    if (!made) return nullptr;
+    clGroup* group = made.get();
+    clOwnedGroupWindow window(new clGroupWindow(group->Environment()));
+    window->SetGroup(made.release());
     // Owned windows stay in front of their owner: the desktop's icon view.
     HWND iconView = IsWindows7OrLater() ? FindDesktopIconView() : nullptr;
     window->Create(iconView);
@@ -66,21 +102,28 @@ bool g_storeHeld = false;
 
 } // namespace
 
-bool ReadGroupsFromText(const std::string& text, HWND desktopOwner, clGroupList& windows) {
+bool ReadGroupsFromText(const std::string& text, HWND desktopOwner, clOwnedGroupWindows& windows) {
     TiXmlDocument doc;
     // Groups are made only from a document read whole.
     if (!StoreDocumentFromText(text, doc)) return false;
     ReadStoreDocument(doc, [&](const std::string& type) -> clGroup* {
-        clGroupWindow* window = CreateGroupWindow(type, desktopOwner);
+        clOwnedGroupWindow window = CreateGroupWindow(type, desktopOwner);
         if (!window) return nullptr;
-        windows.push_back(window);
-        return window->GetGroup();
+        windows.push_back(std::move(window));
+        return windows.back()->GetGroup();
     });
     return true;
 }
 
-void ShowAndStart(const clGroupList& windows) {
+void ShowAndStart(const std::vector<clGroupWindow*>& windows) {
     for (clGroupWindow* window : windows) {
+        ShowWindow(window->GetSafeHwnd(), SW_SHOWNORMAL);
+        window->StartRendering();
+    }
+}
+
+void ShowAndStart(const clOwnedGroupWindows& windows) {
+    for (const clOwnedGroupWindow& window : windows) {
         ShowWindow(window->GetSafeHwnd(), SW_SHOWNORMAL);
         window->StartRendering();
     }
@@ -98,7 +141,8 @@ clStoreLoad KeepAside(const std::string& storePath) {
     return result;
 }
 
-clStoreLoad ReadStore(const std::string& storePath, HWND desktopOwner, int attempts, clGroupList& windows) {
+clStoreLoad ReadStore(const std::string& storePath, HWND desktopOwner, int attempts,
+                      clOwnedGroupWindows& windows) {
     std::string text;
     switch (ReadStoreWithRetries(storePath, text, attempts, 200)) {
     case clStoreRead::kMissing:
@@ -116,11 +160,12 @@ clStoreLoad ReadStore(const std::string& storePath, HWND desktopOwner, int attem
 
 clStoreLoad LoadGroups(const std::string& storePath, HWND desktopOwner) {
     clGroupList& list = GetGroupList();
-    clGroupList read;
+    clOwnedGroupWindows read;
     const clStoreLoad result = ReadStore(storePath, desktopOwner, 5, read);
     g_storeHeld = result.kind == clStoreLoad::kHeld;
-    list.insert(list.end(), read.begin(), read.end());
-    ShowAndStart(list);
+    for (clOwnedGroupWindow& window : read)
+        list.Add(std::move(window));
+    ShowAndStart(list.Windows());
     return result;
 }
 
@@ -129,17 +174,16 @@ bool IsStoreHeld() {
 }
 
 clStoreLoad RetryHeldStore(const std::string& storePath, HWND desktopOwner) {
-    clGroupList read;
+    clOwnedGroupWindows read;
     const clStoreLoad result = ReadStore(storePath, desktopOwner, 1, read);
     g_storeHeld = result.kind == clStoreLoad::kHeld;
-    clGroupList& list = GetGroupList();
-    list.insert(list.begin(), read.begin(), read.end());
     ShowAndStart(read);
+    GetGroupList().AddInFront(std::move(read));
     return result;
 }
 
 void SaveGroups(const std::string& storePath) {
-    clGroupList& list = GetGroupList();
+    const std::vector<clGroupWindow*> list = GetGroupList().Windows();
     if (!g_storeHeld) {
         std::vector<clGroup*> groups;
         for (clGroupWindow* window : list) groups.push_back(window->GetGroup());
@@ -156,7 +200,7 @@ void SaveGroups(const std::string& storePath) {
 }
 
 bool AnyGroupNeedsSave() {
-    for (clGroupWindow* window : GetGroupList())
+    for (clGroupWindow* window : GetGroupList().Windows())
         if (window->NeedsSave()) return true;
     return false;
 }
@@ -167,8 +211,8 @@ bool RemoveDeletedGroups(bool* keptSome) {
     if (running) return false;
     running = true;
     clGroupList& list = GetGroupList();
-    clGroupList requested;
-    for (clGroupWindow* window : list)
+    std::vector<clGroupWindow*> requested;
+    for (clGroupWindow* window : list.Windows())
         if (window->IsDeleteRequested()) requested.push_back(window);
     bool removed = false;
     for (clGroupWindow* window : requested) {
@@ -178,12 +222,11 @@ bool RemoveDeletedGroups(bool* keptSome) {
         clRemovalHistory* history = &ProgramRemovalHistory();
         // One step of undo: the whole group as it was, or the items that went when some had to stay.
         const std::string before = history ? GroupStoreText(*window->GetGroup()) : std::string();
-        const int listIndex = static_cast<int>(std::find(list.begin(), list.end(), window) - list.begin());
+        const int listIndex = list.IndexOf(window);
         const clRemovalBatch step(history, window->GetGroup(), "Undo Delete Group");
         // Whatever the setting says about future drops, files already in files go home with the group.
         const int kept = window->GetGroup()->UngroupAllItems();
-        auto at = std::find(list.begin(), list.end(), window);
-        if (at == list.end()) continue;  // an Exit in a shell dialog took every group meanwhile
+        if (list.IndexOf(window) < 0) continue;  // an Exit in a shell dialog took every group meanwhile
         if (kept > 0) {
             // The items whose files could not go back are the only way to them: the group stays.
             if (keptSome) *keptSome = true;
@@ -193,9 +236,9 @@ bool RemoveDeletedGroups(bool* keptSome) {
             continue;
         }
         if (history) history->BatchIsWholeGroup(before, listIndex);
-        list.erase(at);
-        // A handler of the window may still run under this tick (a dialog's message loop).
-        CWnd::Dispose(window);
+        // A handler of the window may still run under this tick (a dialog's message loop): taken out of
+        // the list, it is disposed of, not deleted outright.
+        list.Take(window);
         removed = true;
     }
     running = false;
@@ -203,16 +246,17 @@ bool RemoveDeletedGroups(bool* keptSome) {
 }
 
 void DestroyAllGroups() {
-    clGroupList& list = GetGroupList();
-    // A window whose menu or dialog is still open under this Exit goes once that handler returns.
-    const clGroupList windows = list;
-    list.clear();
-    for (clGroupWindow* window : windows) CWnd::Dispose(window);
+    // A window whose menu or dialog is still open under this Exit goes once that handler returns; the
+    // windows go in list order, after the list is empty.
+    clOwnedGroupWindows windows = GetGroupList().TakeAll();
+    for (clOwnedGroupWindow& window : windows)
+        window.reset();
 }
 
 void WriteDefaultGroupStore(const std::string& storePath, HWND desktopOwner) {
-    clGroupWindow* window = CreateGroupWindow("group_line", desktopOwner);
-    if (!window) return;
+    clOwnedGroupWindow made = CreateGroupWindow("group_line", desktopOwner);
+    if (!made) return;
+    clGroupWindow* window = made.get();
     clGroup* group = window->GetGroup();
     for (clItem* item : {static_cast<clItem*>(CreateSpecialFolderItem(CSIDL_DRIVES)),
                          static_cast<clItem*>(CreateSpecialFolderItem(CSIDL_CONTROLS)),
@@ -225,10 +269,9 @@ void WriteDefaultGroupStore(const std::string& storePath, HWND desktopOwner) {
     const POINT at = window->GetStoredPosition();
     const int h = size.bottom - size.top;
     window->SetPosition({at.x, work.bottom - h, at.x + (size.right - size.left), work.bottom}, false);
-    GetGroupList().push_back(window);
+    GetGroupList().Add(std::move(made));
     SaveGroups(storePath);
-    GetGroupList().clear();
-    delete window;
+    GetGroupList().TakeAll();
 }
 
 namespace {
@@ -237,10 +280,10 @@ namespace {
 class clGroupListStyleHook : public clIStyleSwitchHook {
 public:
     void StopAllRendering() override {
-        for (clGroupWindow* window : GetGroupList()) window->StopRendering();
+        for (clGroupWindow* window : GetGroupList().Windows()) window->StopRendering();
     }
     void RepaintAllAndStartRendering() override {
-        for (clGroupWindow* window : GetGroupList()) {
+        for (clGroupWindow* window : GetGroupList().Windows()) {
             window->GetGroup()->MarkBackgroundChanged();
             window->GetGroup()->MarkModified();
             window->StartRendering();

@@ -1,21 +1,47 @@
 // The process-wide ordered list of group windows, and creating, loading, saving and removing groups.
 #pragma once
+#include "framework/Wnd.h"
+#include "groups/GroupWindow.h"
+
 #include <windows.h>
+#include <memory>
 #include <string>
 #include <vector>
 
 class clGroup;
-class clGroupWindow;
 
-using clGroupList = std::vector<clGroupWindow*>;
+// A group window owned by whoever holds it; letting go of it disposes of the window.
+using clOwnedGroupWindow = std::unique_ptr<clGroupWindow, CWndDisposer>;
+using clOwnedGroupWindows = std::vector<clOwnedGroupWindow>;
+
+// The windows of the groups on the desktop, in store order, owned by the list.
+class clGroupList {
+public:
+    std::vector<clGroupWindow*> Windows() const;
+    size_t Count() const { return m_windows.size(); }
+    // -1 when the window is not in the list.
+    int IndexOf(const clGroupWindow* window) const;
+    // Puts the window at index (clamped to the list).
+    void Insert(clOwnedGroupWindow window, size_t index);
+    void Add(clOwnedGroupWindow window) { Insert(std::move(window), m_windows.size()); }
+    // Puts the windows in front of those in the list, in their order.
+    void AddInFront(clOwnedGroupWindows windows);
+    // Takes the window out and gives it to the caller; null when it is not in the list.
+    clOwnedGroupWindow Take(clGroupWindow* window);
+    // Takes every window out, in list order.
+    clOwnedGroupWindows TakeAll();
+
+private:
+    clOwnedGroupWindows m_windows;
+};
 clGroupList& GetGroupList();
 
-// An empty group of the named type ("group_line", "group_circle", "group_vertical", any letter case).
-clGroup* CreateGroup(const std::string& typeName);
+// An empty group of the named type in the program's environment.
+std::unique_ptr<clGroup> CreateGroup(const std::string& typeName);
 
 // A new hidden group window holding an empty group of that type, attached to the desktop and centred in
 // the work area; null for an unknown type.
-clGroupWindow* CreateGroupWindow(const std::string& typeName, HWND desktopOwner);
+clOwnedGroupWindow CreateGroupWindow(const std::string& typeName, HWND desktopOwner);
 
 // The desktop's work area (the screen without the taskbar), in screen coordinates.
 RECT WorkArea();
@@ -39,9 +65,10 @@ struct clStoreLoad {
 clStoreLoad LoadGroups(const std::string& storePath, HWND desktopOwner);
 // Parses a store's text and makes its groups (hidden, not rendering) appended to windows; false, with
 // nothing made, when it is not a store that can be read (malformed, or nested beyond any real store).
-bool ReadGroupsFromText(const std::string& text, HWND desktopOwner, clGroupList& windows);
+bool ReadGroupsFromText(const std::string& text, HWND desktopOwner, clOwnedGroupWindows& windows);
 // Shows the windows and starts their rendering.
-void ShowAndStart(const clGroupList& windows);
+void ShowAndStart(const std::vector<clGroupWindow*>& windows);
+void ShowAndStart(const clOwnedGroupWindows& windows);
 // True while the store could not be read at start; saves leave the file alone meanwhile.
 bool IsStoreHeld();
 // Tries once more to read a held store. Its groups go to the front of the list, before any added since

@@ -260,7 +260,7 @@ void CQuorvinDlg::BuildSettingsHost() {
     // The pages are children of the tab control; this lets the Tab key walk into them.
     SetWindowLongPtrA(m_tab, GWL_EXSTYLE, GetWindowLongPtrA(m_tab, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
     m_generalPage.reset(new CSettingsGeneralDialog(*m_settings, clLanguageManager::instance(),
-                                                   [] { RelayoutAllGroups(GetGroupList()); }));
+                                                   [] { RelayoutAllGroups(GetGroupList().Windows()); }));
     CSettingsGroupsDialog* groupsPage =
         new CSettingsGroupsDialog(clAppGroupEnvironment::Instance().StyleServices(), clLanguageManager::instance());
     m_groupsPage.reset(groupsPage);
@@ -301,7 +301,7 @@ void CQuorvinDlg::ApplyLanguage() {
 }
 
 void CQuorvinDlg::RepaintAllGroups() {
-    for (clGroupWindow* window : GetGroupList())
+    for (clGroupWindow* window : GetGroupList().Windows())
         window->GetGroup()->MarkModified();
 }
 
@@ -310,16 +310,17 @@ std::string CQuorvinDlg::StorePath() const {
 }
 
 void CQuorvinDlg::AddGroup(const char* typeName) {
-    clGroupWindow* window = CreateGroupWindow(typeName, m_desktopOwner);
-    if (!window) return;
-    GetGroupList().push_back(window);
+    clOwnedGroupWindow made = CreateGroupWindow(typeName, m_desktopOwner);
+    if (!made) return;
+    clGroupWindow* window = made.get();
+    GetGroupList().Add(std::move(made));
     SaveAll();
     ShowWindow(window->GetSafeHwnd(), SW_SHOWNORMAL);
     window->StartRendering();
 }
 
 void CQuorvinDlg::SetGroupsZOrder(HWND insertAfter, UINT extraFlags) {
-    for (clGroupWindow* window : GetGroupList())
+    for (clGroupWindow* window : GetGroupList().Windows())
         SetWindowPos(window->GetSafeHwnd(), insertAfter, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | extraFlags);
 }
 
@@ -489,13 +490,13 @@ bool CQuorvinDlg::ReturnFilesToDesktop() {
     // Items whose groups could not be read yet would keep naming the files folder.
     if (IsStoreHeld()) return false;
     std::vector<clGroup*> groups;
-    for (clGroupWindow* window : GetGroupList())
+    for (clGroupWindow* window : GetGroupList().Windows())
         groups.push_back(window->GetGroup());
-    for (clGroupWindow* window : GetGroupList())
+    for (clGroupWindow* window : GetGroupList().Windows())
         window->StopRendering();
     const clReturnReport report = ReturnAllFiles(groups, m_settings->GetFilesFolder(),
                                                  clSettings::GetDesktopFolder(), QuietMoveFlags());
-    for (clGroupWindow* window : GetGroupList()) {
+    for (clGroupWindow* window : GetGroupList().Windows()) {
         if (std::find(report.changedGroups.begin(), report.changedGroups.end(), window->GetGroup()) !=
             report.changedGroups.end())
             window->MarkNeedsSave();
@@ -597,7 +598,7 @@ void CQuorvinDlg::OnTimer(UINT_PTR id) {
         bool groupKept = false;
         const bool removed = RemoveDeletedGroups(&groupKept);
         // Only recycle bin items act on the refresh; an idle program should not wake every group for it.
-        for (clGroupWindow* window : GetGroupList()) {
+        for (clGroupWindow* window : GetGroupList().Windows()) {
             const std::vector<clItem*> items = window->GetGroup()->GetItems();
             if (std::any_of(items.begin(), items.end(), [](clItem* item) { return item->IsRecycleBin(); }))
                 PostMessageA(window->GetSafeHwnd(), WM_GROUP_REFRESH_BINS, 0, 0);
@@ -655,7 +656,7 @@ INT_PTR CQuorvinDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         GetCursorPos(&cursor);
         HWND under = WindowFromPoint(cursor);
         LRESULT result = 0;
-        for (clGroupWindow* window : GetGroupList()) {
+        for (clGroupWindow* window : GetGroupList().Windows()) {
             if (window->GetSafeHwnd() == under) {
                 window->GetGroup()->OnWheel(static_cast<short>(LOWORD(wParam)));
                 result = 1;
@@ -666,7 +667,7 @@ INT_PTR CQuorvinDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case WM_HOOK_MOUSE_PRESSED:
-        for (clGroupWindow* window : GetGroupList())
+        for (clGroupWindow* window : GetGroupList().Windows())
             window->OnMousePressedAnywhere();
         SetMsgResult(0);
         return TRUE;

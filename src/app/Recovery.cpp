@@ -24,20 +24,21 @@ int RecoverStrayFiles(const std::string& filesFolder, const std::string& desktop
                       const clMoveJournal& journal, HWND desktopOwner) {
     clGroupList& list = GetGroupList();
     const std::vector<clStrayFile> stray =
-        FindStrayFiles(ListFolder(filesFolder), ItemPathsOf(list), journal.Read());
+        FindStrayFiles(ListFolder(filesFolder), ItemPathsOf(list.Windows()), journal.Read());
     if (stray.empty()) return 0;
 
     const std::string name = Translate("Recovered");
     clGroupWindow* window = nullptr;
-    for (clGroupWindow* w : list)
+    for (clGroupWindow* w : list.Windows())
         if (w->GetGroup()->GetName() == name) window = w;
-    const bool made = window == nullptr;
-    if (made) {
-        window = CreateGroupWindow("group_line", desktopOwner);
-        if (!window) return 0;
+    clOwnedGroupWindow made;
+    if (!window) {
+        made = CreateGroupWindow("group_line", desktopOwner);
+        if (!made) return 0;
+        window = made.get();
         window->GetGroup()->SetName(name);
     }
-    window->StopRendering();
+    const clRenderPause pause(window);
     for (const clStrayFile& file : stray) {
         clLinkItem* item = CreateLinkItem(file.path);
         // With no known source, the desktop is where its removal sends it, as for any dropped file.
@@ -48,9 +49,8 @@ int RecoverStrayFiles(const std::string& filesFolder, const std::string& desktop
     window->GetGroup()->MarkModified();
     window->MarkNeedsSave();
     if (made) {
-        list.push_back(window);
         ShowWindow(window->GetSafeHwnd(), SW_SHOWNORMAL);
+        list.Add(std::move(made));
     }
-    window->StartRendering();
     return static_cast<int>(stray.size());
 }

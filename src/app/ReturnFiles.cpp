@@ -99,9 +99,10 @@ clStoreReturn ReturnFilesOfStore(const std::string& storePath, const std::string
     } else if (ReadWholeFile(storePath, text) && StoreDocumentFromText(text, doc)) {
         result.storeRead = true;
         ReadStoreDocument(doc, [&](const std::string& type) -> clGroup* {
-            clGroup* group = CreateGroup(type);
-            if (group) owned.emplace_back(group);
-            return group;
+            std::unique_ptr<clGroup> group = CreateGroup(type);
+            if (!group) return nullptr;
+            owned.push_back(std::move(group));
+            return owned.back().get();
         });
     }
     std::vector<clGroup*> groups;

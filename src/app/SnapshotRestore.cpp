@@ -40,21 +40,21 @@ bool RestoreGroupsFromSnapshot(const std::string& snapshotPath, const std::strin
                                const clMoveJournal& journal, HWND desktopOwner) {
     std::string text;
     if (!ReadWholeFile(snapshotPath, text)) return false;
-    clGroupList restored;
+    clOwnedGroupWindows restored;
     if (!ReadGroupsFromText(text, desktopOwner, restored)) return false;
     SYSTEMTIME now;
     GetLocalTime(&now);
     // The groups as they are now can be had back the same way; the snapshot restored is kept too.
     TakeSnapshot(storePath, backupsFolder, now, kSnapshotsKept + 1);
     const std::vector<clJournalEntry> entries = journal.Read();
-    for (clGroupWindow* window : restored) {
+    for (const clOwnedGroupWindow& window : restored) {
         if (RepointMovedItems(window->GetGroup()->GetItems(), filesFolder, entries) > 0)
             window->GetGroup()->MarkModified();
+        window->MarkNeedsSave();
     }
     DestroyAllGroups();
-    GetGroupList() = restored;
-    for (clGroupWindow* window : restored)
-        window->MarkNeedsSave();
     ShowAndStart(restored);
+    for (clOwnedGroupWindow& window : restored)
+        GetGroupList().Add(std::move(window));
     return true;
 }

@@ -9,7 +9,7 @@ namespace {
 
 clGroupWindow* WindowOf(const clGroup* group) {
     if (!group) return nullptr;
-    for (clGroupWindow* window : GetGroupList())
+    for (clGroupWindow* window : GetGroupList().Windows())
         if (window->GetGroup() == group) return window;
     return nullptr;
 }
@@ -25,23 +25,22 @@ std::string ForMenu(const std::string& text) {
 
 bool UndoGroupStep(clRemovalHistory& history, const clRemovalStep& step, const clUndoFiles& files,
                    HWND desktopOwner, std::vector<std::string>& missing) {
-    clGroupWindow* window = nullptr;
+    clOwnedGroupWindow made;
     ReadRemovedGroup(
         step,
         [&](const std::string& typeName) -> clGroup* {
-            window = CreateGroupWindow(typeName, desktopOwner);
-            return window ? window->GetGroup() : nullptr;
+            made = CreateGroupWindow(typeName, desktopOwner);
+            return made ? made->GetGroup() : nullptr;
         },
         files, missing);
-    if (!window) return false;
-    clGroupList& list = GetGroupList();
-    const size_t at = std::min(static_cast<size_t>(std::max(0, step.listIndex)), list.size());
-    list.insert(list.begin() + at, window);
+    if (!made) return false;
+    clGroupWindow* window = made.get();
+    GetGroupList().Insert(std::move(made), static_cast<size_t>(std::max(0, step.listIndex)));
     // Older steps that name the deleted group put their items into this one.
     history.Adopt(window->GetGroup(), step.groupId);
     window->GetGroup()->MarkModified();
     window->MarkNeedsSave();
-    ShowAndStart({window});
+    ShowAndStart(std::vector<clGroupWindow*>{window});
     return true;
 }
 
@@ -50,20 +49,20 @@ bool UndoItemsStep(clRemovalHistory& history, const clRemovalStep& step, const c
     clGroupWindow* window = WindowOf(history.GroupOf(step.groupId));
     if (window) {
         window->ForgetStack();
-        window->StopRendering();
+        const clRenderPause pause(window);
         PutBackItems(*window->GetGroup(), step, files, missing);
         window->MarkNeedsSave();
-        window->StartRendering();
         return true;
     }
     // Their group went meanwhile and was not brought back: they get a group of their own.
-    window = CreateGroupWindow("group_line", desktopOwner);
-    if (!window) return false;
+    clOwnedGroupWindow made = CreateGroupWindow("group_line", desktopOwner);
+    if (!made) return false;
+    window = made.get();
     history.Adopt(window->GetGroup(), step.groupId);
     PutBackItems(*window->GetGroup(), step, files, missing);
     window->MarkNeedsSave();
-    GetGroupList().push_back(window);
-    ShowAndStart({window});
+    GetGroupList().Add(std::move(made));
+    ShowAndStart(std::vector<clGroupWindow*>{window});
     return true;
 }
 

@@ -21,12 +21,12 @@ int ShowModeEntryFor(int mode) {
 clItemFields ItemFieldsFor(const clItem& item) {
     clItemFields fields;
     fields.caption = item.GetCaption();
-    if (const auto* stack = dynamic_cast<const clStackItem*>(&item)) {
+    if (const auto* stack = AsStack(&item)) {
         fields.linkShown = false;
         fields.iconShown = false;
         fields.showModeShown = true;
         fields.showModeEntry = ShowModeEntryFor(stack->GetShowMode());
-    } else if (const auto* link = dynamic_cast<const clLinkItem*>(&item)) {
+    } else if (const auto* link = AsLink(&item)) {
         fields.path = link->GetPath();
         // A special folder is its own target; its parsing name is not a path one could type another over.
         fields.pathEditable = link->GetTargetKind() != clLinkItem::kSpecialFolder;
@@ -40,8 +40,8 @@ clItemFields ItemFieldsFor(const clItem& item) {
 
 void ApplyItemEdits(clItem& item, const clItemEdits& edits) {
     item.SetCaption(edits.caption);
-    if (auto* link = dynamic_cast<clLinkItem*>(&item)) link->SetPath(edits.path);
-    if (auto* stack = dynamic_cast<clStackItem*>(&item)) stack->SetShowMode(edits.showMode);
+    if (auto* link = AsLink(&item)) link->SetPath(edits.path);
+    if (auto* stack = AsStack(&item)) stack->SetShowMode(edits.showMode);
     if (!edits.icon.IsEmpty()) item.SetIconSource(edits.icon);
 }
 
@@ -86,7 +86,6 @@ CItemPropertiesDialog::CItemPropertiesDialog(clItem* item) : CDialog(IDD_ITEM_PR
 
 CItemPropertiesDialog::~CItemPropertiesDialog() {
     if (m_hWnd) ::DestroyWindow(m_hWnd);
-    delete m_clone;
 }
 
 void CItemPropertiesDialog::MoveOnto(int id, int placeId) {
@@ -124,8 +123,7 @@ void CItemPropertiesDialog::FillShowModes() {
 
 BOOL CItemPropertiesDialog::OnInitDialog() {
     SetWindowTextA(m_hWnd, Translate("Item Properties").c_str());
-    delete m_clone;
-    m_clone = m_item ? m_item->Clone() : nullptr;
+    m_clone.reset(m_item ? m_item->Clone() : nullptr);
     MoveOnto(IDC_ITEM_SHOW_MODE_LABEL, IDC_ITEM_LINK_LABEL);
     MoveOnto(IDC_ITEM_SHOW_MODE, IDC_ITEM_PATH);
     FillShowModes();
@@ -166,7 +164,7 @@ void CItemPropertiesDialog::Fill() {
 }
 
 void CItemPropertiesDialog::PaintPreview(HDC dc) {
-    const auto* link = dynamic_cast<const clLinkItem*>(m_clone);
+    const auto* link = AsLink(m_clone.get());
     if (!link || link->IsRecycleBin()) return;
     RECT frame;
     GetWindowRect(GetDlgItem(IDC_ITEM_PREVIEW), &frame);

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 #include <gdiplus.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,7 @@ public:
 
     clItem* GetItem() const { return m_item; }
     // The working copy the icon buttons change; null before initialisation.
-    clItem* GetClone() const { return m_clone; }
+    clItem* GetClone() const { return m_clone.get(); }
 
     // The "Select Icon" and "Reset Icon" buttons without their dialogs: the clone takes source (or its
     // own icon back) and the preview is redrawn.
@@ -81,5 +82,5 @@ private:
     void RedrawAll();
 
     clItem* m_item;
-    clItem* m_clone = nullptr;
+    std::unique_ptr<clItem> m_clone;
 };

@@ -53,3 +53,9 @@ private:
 
 // The module handle of the running executable.
 HINSTANCE AppInstance();
+
+// Owns a window object made with new and lets it go through CWnd::Dispose, so a window that goes under
+// one of its own handlers outlives that handler.
+struct CWndDisposer {
+    void operator()(CWnd* wnd) const { CWnd::Dispose(wnd); }
+};

@@ -15,10 +15,6 @@
 
 namespace {
 
-bool IsDelimiter(const clItem* item) {
-    return dynamic_cast<const clDelimiterItem*>(item) != nullptr;
-}
-
 double Distance(const clPointD& a, const clPointD& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
@@ -56,7 +52,7 @@ std::vector<clItem*> SortedByHeight(const std::vector<clItem*>& items) {
     std::stable_sort(sorted.begin(), sorted.end(), [](clItem* a, clItem* b) {
         double ha = a->GetSize().height, hb = b->GetSize().height;
         if (ha != hb) return ha < hb;
-        return IsDelimiter(a) && !IsDelimiter(b);
+        return a->IsDelimiter() && !b->IsDelimiter();
     });
     return sorted;
 }
@@ -99,8 +95,6 @@ clGroup::~clGroup() {
 }
 
 void clGroup::DeleteAllItems() {
-    for (clItem* item : m_items)
-        delete item;
     m_items.clear();
     m_ownBackgroundImage.reset();
 }
@@ -211,7 +205,7 @@ void clGroup::AppendItem(clItem* item) {
     if (!item) return;
     const RECT oldSize = GetSize();
     item->SetOwner(this);
-    m_items.push_back(item);
+    m_items.emplace_back(item);
     Relayout();
     Recentre(oldSize);
 }
@@ -232,7 +226,6 @@ void clGroup::RemoveItem(clItem* item) {
     const clRenderPause pause(m_batchMode ? nullptr : m_window);
     item->StopBlink();
     m_items.erase(m_items.begin() + index);
-    delete item;
     Relayout();
     Recentre(oldSize);
 }
@@ -304,7 +297,7 @@ int clGroup::UngroupItemTo(clItem* item, const clUngroupTarget& target) {
 
 bool clGroup::FindStackMember(const clItem* member, int& index, int& memberIndex) const {
     for (size_t i = 0; i < m_items.size(); ++i) {
-        const std::vector<clItem*> members = GetStackMembers(m_items[i]);
+        const std::vector<clItem*> members = GetStackMembers(m_items[i].get());
         auto found = std::find(members.begin(), members.end(), member);
         if (found == members.end()) continue;
         index = static_cast<int>(i);
@@ -318,7 +311,9 @@ int clGroup::ReplaceItem(clItem* oldItem, clItem* newItem) {
     clPaintLockHold hold(GetPaintLock());
     const int index = IndexOf(oldItem);
     if (index < 0 || !newItem) return 0;
-    m_items[index] = newItem;
+    // The caller keeps the old item.
+    m_items[index].release();
+    m_items[index].reset(newItem);
     newItem->SetOwner(this);
     SetModified();
     return 1;
@@ -331,7 +326,7 @@ int clGroup::UngroupAllItems() {
 int clGroup::UngroupAllItemsTo(const clUngroupTarget& target) {
     const clRemovalBatch step(m_environment.RemovalHistory(), this, "Undo Ungroup All Items");
     SetBatchMode(1);
-    const std::vector<clItem*> items = m_items;
+    const std::vector<clItem*> items = GetItems();
     int kept = 0;
     for (clItem* item : items)
         if (!UngroupItemTo(item, target)) ++kept;
@@ -343,13 +338,13 @@ void clGroup::EnsurePlaceholder(const clSizeD* size) {
     clPaintLockHold hold(GetPaintLock());
     const RECT oldSize = GetSize();
     if (!FindPlaceholder()) {
-        clEmptyItem* placeholder = new clEmptyItem();
+        auto placeholder = std::make_unique<clEmptyItem>();
         if (size) {
             placeholder->SetSize(*size);
             placeholder->SetHasOwnSize(true);
         }
         placeholder->SetOwner(this);
-        m_items.push_back(placeholder);
+        m_items.push_back(std::move(placeholder));
     }
     Recentre(oldSize);
     SetModified();
@@ -358,22 +353,16 @@ void clGroup::EnsurePlaceholder(const clSizeD* size) {
 void clGroup::RemovePlaceholders() {
     clPaintLockHold hold(GetPaintLock());
     const RECT oldSize = GetSize();
-    std::vector<clItem*> kept;
-    kept.reserve(m_items.size());
-    for (clItem* item : m_items) {
-        if (dynamic_cast<clEmptyItem*>(item))
-            delete item;
-        else
-            kept.push_back(item);
-    }
-    m_items.swap(kept);
+    m_items.erase(std::remove_if(m_items.begin(), m_items.end(),
+                                 [](const std::unique_ptr<clItem>& item) { return item->IsPlaceholder(); }),
+                  m_items.end());
     Recentre(oldSize);
     SetModified();
 }
 
 clItem* clGroup::FindPlaceholder() const {
-    for (clItem* item : m_items)
-        if (dynamic_cast<clEmptyItem*>(item)) return item;
+    for (const std::unique_ptr<clItem>& item : m_items)
+        if (item->IsPlaceholder()) return item.get();
     return nullptr;
 }
 
@@ -392,7 +381,7 @@ int clGroup::GetHintPlacement() const {
 
 int clGroup::NeedsRepaint() const {
     if (m_modified) return 1;
-    for (clItem* item : m_items)
+    for (const std::unique_ptr<clItem>& item : m_items)
         if (item->needsRedraw) return 1;
     return 0;
 }
@@ -458,7 +447,7 @@ void clGroup::MarkBackgroundChanged() {
 }
 
 int clGroup::RefreshRecycleBins() {
-    for (clItem* item : m_items)
+    for (const std::unique_ptr<clItem>& item : m_items)
         if (item->IsRecycleBin()) item->Refresh();
     return GetItemCount();
 }
@@ -479,14 +468,22 @@ void clGroup::SetBatchMode(int batch) {
     m_batchMode = batch;
 }
 
+std::vector<clItem*> clGroup::GetItems() const {
+    std::vector<clItem*> items;
+    items.reserve(m_items.size());
+    for (const std::unique_ptr<clItem>& item : m_items)
+        items.push_back(item.get());
+    return items;
+}
+
 clItem* clGroup::GetItem(int index) const {
     if (index < 0 || index >= GetItemCount()) return nullptr;
-    return m_items[index];
+    return m_items[index].get();
 }
 
 int clGroup::IndexOf(const clItem* item) const {
     for (size_t i = 0; i < m_items.size(); ++i)
-        if (m_items[i] == item) return static_cast<int>(i);
+        if (m_items[i].get() == item) return static_cast<int>(i);
     return -1;
 }
 
@@ -530,21 +527,17 @@ RECT clGroup::WindowOrPictureRect() const {
 
 void clGroup::ApplyFrameToItems() {
     const bool frame = IsFrameOn();
-    for (clItem* item : m_items)
+    for (const std::unique_ptr<clItem>& item : m_items)
         item->SetInFrame(frame);
 }
 
 void clGroup::MoveEntry(int a, int b) {
     const int count = GetItemCount();
     if (a < 0 || b < 0 || a >= count || b >= count || a == b) return;
-    clItem* moving = m_items[a];
     if (a < b)
-        for (int i = a; i < b; ++i)
-            m_items[i] = m_items[i + 1];
+        std::rotate(m_items.begin() + a, m_items.begin() + a + 1, m_items.begin() + b + 1);
     else
-        for (int i = a; i > b; --i)
-            m_items[i] = m_items[i - 1];
-    m_items[b] = moving;
+        std::rotate(m_items.begin() + b, m_items.begin() + a, m_items.begin() + a + 1);
 }
 
 clItem* LargestItemAt(const std::vector<clItem*>& sortedSmallestFirst, const clPointD& p) {

@@ -126,7 +126,8 @@ public:
     int UngroupAllItemsTo(const clUngroupTarget& target);
 
     // Item list access for the window, the drag controller and the context menu.
-    std::vector<clItem*> GetItems() const { return m_items; }
+    // The items in list order; the group keeps owning them.
+    std::vector<clItem*> GetItems() const;
     clItem* GetItem(int index) const;
     // -1 when the item is not in the list.
     int IndexOf(const clItem* item) const;
@@ -181,7 +182,7 @@ protected:
     std::string m_name;
     int32_t m_positionLocked = 0;
     clIGroupHost* m_window = nullptr;
-    std::vector<clItem*> m_items;
+    std::vector<std::unique_ptr<clItem>> m_items;
     std::atomic<int32_t> m_modified{1};
     int32_t m_iconSizeMode = -1;
     int32_t m_ownIconSize = 24;

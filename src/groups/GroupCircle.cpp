@@ -83,7 +83,7 @@ void clGroupCircle::Layout(const clPointD* point) {
         double offset = 0;
         if (m_rotating) offset = (m_direction == 0 ? -1 : 1) * (delta / 14) * m_step;
         double a = 4.71238898038469 + offset;
-        for (clItem* item : m_items) {
+        for (clItem* item : GetItems()) {
             const double x = rx * std::cos(a), y = ry * std::sin(a);
             const double size = sMax - k * std::fabs(ry + y);
             item->SetPosition({e.left + c + x, e.top + (e.bottom - e.top) - ry - (y + size / 2 + 3)});
@@ -111,7 +111,7 @@ clSizeD clGroupCircle::GetMagnifiedCellSize() {
 }
 
 std::vector<clItem*> clGroupCircle::BackToFront() const {
-    std::vector<clItem*> sorted = m_items;
+    std::vector<clItem*> sorted = GetItems();
     std::stable_sort(sorted.begin(), sorted.end(), [](clItem* a, clItem* b) {
         const clPointD pa = a->GetPosition(), pb = b->GetPosition();
         if (pa.y != pb.y) return pa.y < pb.y;
@@ -225,7 +225,7 @@ void clGroupCircle::DrawItemsWithReflections() {
     const bool clipped = ReflectionClip(kStyleKindCircle, pw, ph, clip);
     m_layers.Begin(m_picture, ItemLook(), ReflectionContext(clip, clipped));
     for (clItem* item : BackToFront()) {
-        if (dynamic_cast<clDelimiterItem*>(item)) continue;
+        if (item->IsDelimiter()) continue;
         const clPointD c = item->GetPosition();
         const clSizeD size = item->GetSize();
         const double w = size.width, h = size.height;

@@ -4,8 +4,8 @@
 #include "items/StackItem.h"
 
 bool AddDroppedItemToStack(clItem* stack, clItem* item) {
-    auto* target = dynamic_cast<clStackItem*>(stack);
-    auto* link = dynamic_cast<clLinkItem*>(item);
+    auto* target = AsStack(stack);
+    auto* link = AsLink(item);
     if (!target || !link) return false;
     target->AddItem(link);
     return true;

@@ -332,16 +332,15 @@ int PlaceDroppedObjects(clGroup& group, clItem* target, const std::vector<clIdLi
             list = std::move(fromPath);
         }
 
-        clItem* item = MakeDroppedItem(path, list);
+        std::unique_ptr<clItem> item(MakeDroppedItem(path, list));
         if (!item) continue;
-        if (auto* link = dynamic_cast<clLinkItem*>(item)) link->SetSourcePath(source);
+        if (auto* link = AsLink(item.get())) link->SetSourcePath(source);
         if (ontoStack) {
-            if (!context.addToStack || !context.addToStack(target, item)) {
-                delete item;
-                continue;
-            }
+            // A stack that does not take the item leaves it to go here.
+            if (!context.addToStack || !context.addToStack(target, item.get())) continue;
+            item.release();
         } else {
-            group.AppendItem(item);
+            group.AppendItem(item.release());
         }
         ++placed;
     }

@@ -5,28 +5,28 @@
 #include "items/StackItem.h"
 
 bool GetLinkPaths(const clItem* item, std::string& path, std::string& sourcePath) {
-    const auto* link = dynamic_cast<const clLinkItem*>(item);
+    const auto* link = AsLink(item);
     path = link ? link->GetPath() : std::string();
     sourcePath = link ? link->GetSourcePath() : std::string();
     return link != nullptr;
 }
 
 void SetLinkPaths(clItem* item, const std::string& path, const std::string& sourcePath) {
-    if (auto* link = dynamic_cast<clLinkItem*>(item)) {
+    if (auto* link = AsLink(item)) {
         link->SetPath(path);
         link->SetSourcePath(sourcePath);
     }
 }
 
 std::vector<clItem*> GetStackMembers(const clItem* item) {
-    const auto* stack = dynamic_cast<const clStackItem*>(item);
+    const auto* stack = AsStack(item);
     if (!stack) return {};
     const std::vector<clLinkItem*> members = stack->GetItems();
     return std::vector<clItem*>(members.begin(), members.end());
 }
 
 void DeleteStackMember(clItem* stack, clItem* member) {
-    auto* owner = dynamic_cast<clStackItem*>(stack);
-    auto* link = dynamic_cast<clLinkItem*>(member);
+    auto* owner = AsStack(stack);
+    auto* link = AsLink(member);
     if (owner && link) owner->DeleteMember(link);
 }

@@ -53,7 +53,7 @@ const clLineMetrics& clGroupLine::Metrics() {
 
 int clGroupLine::RowWidth() {
     int width = 0;
-    for (clItem* item : m_items)
+    for (clItem* item : GetItems())
         width += (item->HasOwnSize() ? static_cast<int>(item->GetSize().width) : m_metrics.cell) + m_spacing;
     return width - m_spacing;
 }
@@ -78,7 +78,7 @@ void clGroupLine::Layout(const clPointD* point) {
     const int offset = ((panel.right - panel.left) - rowWidth) / 2;
     const double panelHeight = panel.bottom - panel.top;
     double x = 0;
-    for (clItem* item : m_items) {
+    for (clItem* item : GetItems()) {
         double w = m_placingCell, h = m_placingCell;
         if (item->HasOwnSize()) {
             const clSizeD own = item->GetSize();
@@ -92,7 +92,7 @@ void clGroupLine::Layout(const clPointD* point) {
         item->SetSize({w, h});
     }
     if (!point) return;
-    MagnifyItemsNear(SortedByWidth(m_items), *point, m_metrics.magnified, m_placingCell);
+    MagnifyItemsNear(SortedByWidth(GetItems()), *point, m_metrics.magnified, m_placingCell);
 }
 
 clSizeD clGroupLine::GetMagnifiedCellSize() {
@@ -100,7 +100,7 @@ clSizeD clGroupLine::GetMagnifiedCellSize() {
     return {double(m_metrics.magnified), double(m_metrics.magnified)};
 }
 
-clItem* clGroupLine::ItemAt(const clPointD& p) { return LargestItemAt(SortedByWidth(m_items), p); }
+clItem* clGroupLine::ItemAt(const clPointD& p) { return LargestItemAt(SortedByWidth(GetItems()), p); }
 
 void clGroupLine::AppendItem(clItem* item) {
     clGroup::AppendItem(item);
@@ -143,8 +143,8 @@ void clGroupLine::DrawItemsWithReflections() {
     // The clip is the figure the style gives for reflections; the items themselves stand above it, so it
     // applies to the reflections only.
     m_layers.Begin(m_picture, ItemLook(), ReflectionContext(clip, clipped));
-    for (clItem* item : SortedByWidth(m_items)) {
-        if (dynamic_cast<clDelimiterItem*>(item)) continue;
+    for (clItem* item : SortedByWidth(GetItems())) {
+        if (item->IsDelimiter()) continue;
         const clPointD c = item->GetPosition();
         const clSizeD size = item->GetSize();
         const double w = size.width, h = size.height;
@@ -178,7 +178,7 @@ void clGroupLine::Paint() {
             DrawItemsWithReflections();
         } else {
             m_layers.Begin(m_picture, ItemLook());
-            for (clItem* item : SortedByWidth(m_items))
+            for (clItem* item : SortedByWidth(GetItems()))
                 m_layers.Draw(item, g);
             m_layers.End();
         }

@@ -105,7 +105,7 @@ void RunGroupContextMenu(clGroupWindow& window, POINT p) {
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     if (!hit) {
         Append(menu, ID_GROUP_GROUP_PROPERTIES, "Group Properties");
-    } else if (dynamic_cast<clDelimiterItem*>(hit)) {
+    } else if (hit && hit->IsDelimiter()) {
         Append(menu, ID_GROUP_REMOVE_ITEM, "Remove Delimiter");
     } else {
         Append(menu, ID_GROUP_ITEM_PROPERTIES, "Item Properties");

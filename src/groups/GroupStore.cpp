@@ -1,11 +1,21 @@
 #include "groups/GroupStore.h"
 #include "groups/GroupEnvironment.h"
 #include "groups/Group.h"
+#include "groups/GroupCircle.h"
+#include "groups/GroupLine.h"
+#include "groups/GroupVertical.h"
 #include "groups/ItemRecords.h"
 #include "groups/StoreXml.h"
 #include "styles/StyleLibrary.h"
 
 const char kGroupStoreVersion[] = "2.00";
+
+std::unique_ptr<clGroup> CreateGroup(const std::string& typeName, clIGroupEnvironment& environment) {
+    if (lstrcmpiA(typeName.c_str(), "group_circle") == 0) return std::make_unique<clGroupCircle>(environment);
+    if (lstrcmpiA(typeName.c_str(), "group_line") == 0) return std::make_unique<clGroupLine>(environment);
+    if (lstrcmpiA(typeName.c_str(), "group_vertical") == 0) return std::make_unique<clGroupVertical>(environment);
+    return nullptr;
+}
 
 namespace {
 
@@ -57,7 +67,7 @@ void clGroup::SaveToElement(TiXmlElement* element) {
     WriteModePair(data, "item_frame", m_frameFollowsGlobal, "show_frame", m_showFrame);
     WriteModePair(data, "item_reflection", m_reflectionFollowsGlobal, "show_reflection", m_showReflection);
     TiXmlElement* items = AddElement(data, "items");
-    for (const clItem* item : m_items)
+    for (const clItem* item : GetItems())
         WriteItemRecord(*items, DescribeItem(*item));
 }
 

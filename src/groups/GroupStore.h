@@ -5,10 +5,12 @@
 #include <tinyxml.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class clGroup;
+class clIGroupEnvironment;
 class clItem;
 struct clItemRecord;
 
@@ -17,6 +19,10 @@ extern const char kGroupStoreVersion[];
 
 // Fills doc (emptied first) with the version element and one group element per group, in order.
 void BuildStoreDocument(TiXmlDocument& doc, const std::vector<clGroup*>& groups);
+
+// An empty group of the named type ("group_line", "group_circle", "group_vertical", any letter case) in the
+// environment; null for a name no layout has.
+std::unique_ptr<clGroup> CreateGroup(const std::string& typeName, clIGroupEnvironment& environment);
 
 // Makes an empty group of the named type, or returns null for a name it does not know. The caller keeps
 // ownership of what it makes.

@@ -40,7 +40,7 @@ clSizeD clGroupVertical::PlacedSize(clItem* item) const {
 
 int clGroupVertical::ColumnLength() {
     int length = 0;
-    for (clItem* item : m_items)
+    for (clItem* item : GetItems())
         length += (item->HasOwnSize() ? static_cast<int>(item->GetSize().width) : m_metrics.cell) + m_spacing;
     return length - m_spacing;
 }
@@ -56,14 +56,14 @@ void clGroupVertical::Layout(const clPointD* point) {
     const RECT r = GetSize();
     const int offset = (r.bottom - ColumnLength()) / 2;
     double y = 0;
-    for (clItem* item : m_items) {
+    for (clItem* item : GetItems()) {
         const clSizeD size = PlacedSize(item);
         item->SetPosition({r.right / 2.0, offset + y + size.height / 2});
         y += size.height + m_spacing;
         item->SetSize(size);
     }
     if (!point) return;
-    MagnifyItemsNear(SortedByHeight(m_items), *point, m_metrics.magnified, m_placingCell);
+    MagnifyItemsNear(SortedByHeight(GetItems()), *point, m_metrics.magnified, m_placingCell);
 }
 
 clSizeD clGroupVertical::GetMagnifiedCellSize() {
@@ -71,7 +71,7 @@ clSizeD clGroupVertical::GetMagnifiedCellSize() {
     return {double(m_metrics.magnified), double(m_metrics.magnified)};
 }
 
-clItem* clGroupVertical::ItemAt(const clPointD& p) { return LargestItemAt(SortedByHeight(m_items), p); }
+clItem* clGroupVertical::ItemAt(const clPointD& p) { return LargestItemAt(SortedByHeight(GetItems()), p); }
 
 void clGroupVertical::AppendItem(clItem* item) {
     clGroup::AppendItem(item);
@@ -94,7 +94,7 @@ void clGroupVertical::Paint() {
     {
         Gdiplus::Graphics g(m_picture.GetMemoryDC());
         m_layers.Begin(m_picture, ItemLook());
-        for (clItem* item : SortedByHeight(m_items))
+        for (clItem* item : SortedByHeight(GetItems()))
             m_layers.Draw(item, g);
         m_layers.End();
         g.Flush(Gdiplus::FlushIntentionSync);

@@ -56,8 +56,7 @@ clGroupWindow::clGroupWindow(clIGroupEnvironment& environment)
 clGroupWindow::~clGroupWindow() {
     StopRendering();
     ForgetStack();  // its member windows show items of the group about to go
-    delete m_group;
-    m_group = nullptr;
+    m_group.reset();
     m_dropTarget.Revoke();
     if (m_hWnd) DestroyWindow();
 }
@@ -85,7 +84,7 @@ bool clGroupWindow::Create(HWND parent) {
 }
 
 void clGroupWindow::SetGroup(clGroup* group) {
-    m_group = group;
+    m_group.reset(group);
     if (m_group) m_group->SetWindow(this);
 }
 
@@ -208,7 +207,7 @@ void clGroupWindow::OnMove(UINT keys, POINT p) {
         SetTimer(m_hWnd, TIMER_LEAVE, 50, nullptr);
     }
     if (m_buttonDown && !m_itemDrag && StartsItemDrag(m_press, p) && m_pressedItem) {
-        StopRendering();
+        const clRenderPause pause(this);
         m_stackPopup.Close();
         HideItemHint();
         m_itemDrag = 1;
@@ -216,7 +215,6 @@ void clGroupWindow::OnMove(UINT keys, POINT p) {
         drag.StartDrag(m_pressedItem);
         // Another drag still running refuses this one; the window must not wait for its end.
         if (drag.GetDraggedItem() != m_pressedItem) m_itemDrag = 0;
-        StartRendering();
     }
     if (m_itemDrag) {
         m_group->MovePlaceholder({double(p.x), double(p.y)});
@@ -231,7 +229,7 @@ void clGroupWindow::OnMove(UINT keys, POINT p) {
         if (item && hints) ShowItemHint(item);
     }
     m_hoveredItem = item;
-    m_cursor = dynamic_cast<clDelimiterItem*>(item) ? m_sizeCursor : m_arrowCursor;
+    m_cursor = item && item->IsDelimiter() ? m_sizeCursor : m_arrowCursor;
     if (m_moving) {
         POINT d = GroupMoveDelta(m_press, p, keys);
         RECT r;
@@ -280,11 +278,11 @@ void clGroupWindow::OnRelease(POINT p) {
 
 void clGroupWindow::Launch(clItem* item) {
     if (!item) return;
-    if (auto* link = dynamic_cast<clLinkItem*>(item)) {
+    if (auto* link = AsLink(item)) {
         LaunchLinkItem(*link, m_environment.Settings().get_blink_item_on_start() != 0);
         return;
     }
-    auto* stack = dynamic_cast<clStackItem*>(item);
+    auto* stack = AsStack(item);
     if (!stack) return;
     if (m_stackPopup.GetStack() == stack && m_stackPopup.IsOpen()) {
         m_stackPopup.Close();

@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 enum : UINT {
@@ -25,8 +26,9 @@ public:
     ~clGroupWindow() override;
 
     bool Create(HWND parent);
+    // Adopts the group.
     void SetGroup(clGroup* group);
-    clGroup* GetGroup() const { return m_group; }
+    clGroup* GetGroup() const { return m_group.get(); }
 
     // clIGroupHost
     clPaintLock& GetPaintLock() override { return m_paintLock; }
@@ -85,7 +87,7 @@ private:
     clIGroupEnvironment& m_environment;
     std::atomic<int32_t> m_deleteRequested{0};
     std::atomic<int32_t> m_needsSave{0};
-    clGroup* m_group = nullptr;
+    std::unique_ptr<clGroup> m_group;
     int32_t m_itemDrag = 0;
     int32_t m_buttonDown = 0;
     clItem* m_pressedItem = nullptr;

@@ -40,10 +40,6 @@ void LandAtPlaceholder(clGroup& group, clItem* item) {
 
 } // namespace
 
-bool IsDelimiterItem(const clItem* item) {
-    return dynamic_cast<const clDelimiterItem*>(item) != nullptr;
-}
-
 clPointD WindowPoint(POINT cursor, POINT origin) {
     return {double(cursor.x - origin.x), double(cursor.y - origin.y)};
 }
@@ -60,12 +56,12 @@ int EnterDragGroup(clGroup& group, clItem* dragged) {
         if (group.IndexOf(dragged) >= 0) {
             clEmptyItem* placeholder = new clEmptyItem();
             placeholder->SetSize(dragged->GetSize());
-            if (IsDelimiterItem(dragged)) placeholder->SetHasOwnSize(true);
+            if (dragged->IsDelimiter()) placeholder->SetHasOwnSize(true);
             if (!group.ReplaceItem(dragged, placeholder)) delete placeholder;
         }
         return kDragOwnGroup;
     }
-    if (IsDelimiterItem(dragged)) {
+    if (dragged->IsDelimiter()) {
         const clSizeD size = dragged->GetSize();
         group.EnsurePlaceholder(&size);
     } else {
@@ -100,13 +96,13 @@ int LeaveDragGroup(clGroup& group, clItem* dragged) {
 }
 
 void MoveStackMembers(clItem* fromStack, clItem* toStack) {
-    auto* from = dynamic_cast<clStackItem*>(fromStack);
-    auto* to = dynamic_cast<clStackItem*>(toStack);
+    auto* from = AsStack(fromStack);
+    auto* to = AsStack(toStack);
     if (!from || !to) return;
     // A stack owns its members and deletes them with itself, so the target takes copies that keep
     // everything the store knows of them, including where a moved file came from.
     for (clLinkItem* member : from->GetItems()) {
-        auto* copy = dynamic_cast<clLinkItem*>(member->Clone());
+        auto* copy = AsLink(member->Clone());
         if (!copy) continue;
         copy->SetSourcePath(member->GetSourcePath());
         copy->SetOwner(nullptr);
@@ -116,8 +112,8 @@ void MoveStackMembers(clItem* fromStack, clItem* toStack) {
 
 clDropResult DropIntoGroup(clGroup& source, clGroup& target, clItem* dragged, const clPointD& p) {
     clItem* under = target.ItemAt(p);
-    auto* stack = dynamic_cast<clStackItem*>(under);
-    auto* link = dynamic_cast<clLinkItem*>(dragged);
+    auto* stack = AsStack(under);
+    auto* link = AsLink(dragged);
     // Only shortcuts and whole stacks go into a stack; anything else (a delimiter) lands beside it.
     if (stack && (link || dragged->IsStack())) {
         if (link) {
@@ -270,7 +266,7 @@ void clItemDragController::MoveInGroup(clGroupWindow* window, POINT cursor) {
     const clPointD p = WindowPoint(cursor, {r.left, r.top});
     clItem* under = group->ItemAt(p);
     m_state = MoveDragState(m_state, under && under->IsStack(), group == m_dragged->GetOwner(),
-                            IsDelimiterItem(m_dragged));
+                            m_dragged->IsDelimiter());
     const clDragFeedback kind = FeedbackInGroup(m_state);
     if (kind != m_feedbackKind) ShowFeedback(kind);
     group->MovePlaceholder(p);

@@ -35,8 +35,6 @@ enum class clDropResult {
     Kept,      // dropped outside, but its file could not go back, so it stays
 };
 
-bool IsDelimiterItem(const clItem* item);
-
 // The last of the window rectangles that contains the cursor (later windows lie on top); -1 for none.
 int TopmostWindowAt(const std::vector<RECT>& windowRects, POINT cursor);
 

@@ -48,7 +48,7 @@ void DrawDragItemPicture(clItem& item, const clLookSettings& look, clBitmap& out
     // Alpha 1: invisible, yet the whole picture stays solid for the window under the pointer.
     out.Fill(0x01000000);
     Gdiplus::Graphics g(out.GetMemoryDC());
-    if (IsDelimiterItem(&item)) {
+    if (item.IsDelimiter()) {
         Gdiplus::Pen line(kWhite, 5);
         g.DrawLine(&line, float(w / 2), 0.0f, float(w / 2), float(h));
     } else {

@@ -61,8 +61,8 @@ void PutBackItems(clGroup& group, const clRemovalStep& step, const clUndoFiles& 
         clItem* item = CreateItemFromRecord(record);
         if (!item) continue;
         if (it->memberIndex >= 0) {
-            auto* stack = dynamic_cast<clStackItem*>(group.GetItem(it->index));
-            auto* link = dynamic_cast<clLinkItem*>(item);
+            auto* stack = AsStack(group.GetItem(it->index));
+            auto* link = AsLink(item);
             if (stack && link) {
                 stack->InsertItem(link, it->memberIndex);
                 continue;

@@ -71,16 +71,16 @@ clItem* CreateItemFromRecord(const clItemRecord& record) {
 
 clItemRecord DescribeItem(const clItem& item) {
     clItemRecord record;
-    if (const auto* link = dynamic_cast<const clLinkItem*>(&item)) {
+    if (const auto* link = AsLink(&item)) {
         record.kind = clItemRecord::kLink;
         record.link = DescribeLink(*link);
-    } else if (const auto* stack = dynamic_cast<const clStackItem*>(&item)) {
+    } else if (const auto* stack = AsStack(&item)) {
         record.kind = clItemRecord::kStack;
         record.stack.caption = stack->GetCaption();
         record.stack.showMode = stack->GetShowMode();
         for (const clLinkItem* member : stack->GetItems())
             record.stack.members.push_back(DescribeLink(*member));
-    } else if (dynamic_cast<const clDelimiterItem*>(&item))
+    } else if (item.IsDelimiter())
         record.kind = clItemRecord::kDelimiter;
     else
         record.kind = clItemRecord::kBare;

@@ -13,6 +13,7 @@
 
 class clIItemOwner;
 class clLinkItem;
+class clStackItem;
 struct clLookSettings;
 
 struct clPointD {
@@ -62,6 +63,12 @@ public:
     // DrawAt at the item's own position.
     void Draw(Gdiplus::Graphics& g, const clLookSettings& look) { DrawAt(g, GetPosition(), look); }
     virtual bool IsRecycleBin() const;
+    virtual bool IsDelimiter() const { return false; }
+    // The drop-position placeholder a drag leaves in a group.
+    virtual bool IsPlaceholder() const { return false; }
+    // The item itself when it is a link or a stack, else null.
+    virtual clLinkItem* AsLink() { return nullptr; }
+    virtual clStackItem* AsStack() { return nullptr; }
     virtual void Refresh();
 
     // Three pulses on a short-lived thread; a blink already running is not restarted.
@@ -109,3 +116,17 @@ clLinkItem* CreateSpecialFolderItem(int csidl);
 clLinkItem* CreateIdListItem(const clIdList& list);
 // True when the list is byte for byte the recycle bin's list.
 bool IsRecycleBinIdList(const clIdList& list);
+
+// The item as a link or a stack; null for any other kind and for no item.
+inline clLinkItem* AsLink(clItem* item) {
+    return item ? item->AsLink() : nullptr;
+}
+inline const clLinkItem* AsLink(const clItem* item) {
+    return item ? const_cast<clItem*>(item)->AsLink() : nullptr;
+}
+inline clStackItem* AsStack(clItem* item) {
+    return item ? item->AsStack() : nullptr;
+}
+inline const clStackItem* AsStack(const clItem* item) {
+    return item ? const_cast<clItem*>(item)->AsStack() : nullptr;
+}

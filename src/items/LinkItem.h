@@ -15,6 +15,7 @@
 
 class clLinkItem : public clItem {
 public:
+    clLinkItem* AsLink() override { return this; }
     enum TargetKind : int32_t { kPath = 0, kSpecialFolder = 1, kIdList = 2 };
 
     explicit clLinkItem(const std::string& path);

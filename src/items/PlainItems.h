@@ -14,6 +14,7 @@ public:
     clSizeD GetSize() const override;
     bool HasOwnSize() const override;
     void SetHasOwnSize(bool hasOwnSize) override;
+    bool IsDelimiter() const override { return true; }
     void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override;
 };
 
@@ -22,6 +23,7 @@ class clEmptyItem : public clItem {
 public:
     clEmptyItem();
     clItem* Clone() const override;
+    bool IsPlaceholder() const override { return true; }
     void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override;
 };
 

@@ -8,14 +8,21 @@
 
 clStackItem::clStackItem() = default;
 
-clStackItem::~clStackItem() {
-    for (clLinkItem* item : m_items)
-        delete item;
-}
+clStackItem::~clStackItem() = default;
 
 std::vector<clLinkItem*> clStackItem::GetItems() const {
     std::lock_guard<std::mutex> hold(m_itemsLock);
-    return m_items;
+    std::vector<clLinkItem*> items;
+    items.reserve(m_items.size());
+    for (const std::unique_ptr<clLinkItem>& item : m_items)
+        items.push_back(item.get());
+    return items;
+}
+
+int clStackItem::IndexOfLocked(const clLinkItem* item) const {
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].get() == item) return static_cast<int>(i);
+    return -1;
 }
 
 void clStackItem::AddItem(clLinkItem* item) {
@@ -26,10 +33,10 @@ void clStackItem::InsertItem(clLinkItem* item, int index) {
     if (!item) return;
     {
         std::lock_guard<std::mutex> hold(m_itemsLock);
-        if (std::find(m_items.begin(), m_items.end(), item) != m_items.end()) return;
+        if (IndexOfLocked(item) >= 0) return;
         item->SetSize({kStackMemberSize, kStackMemberSize});
         const int at = std::max(0, std::min(index, static_cast<int>(m_items.size())));
-        m_items.insert(m_items.begin() + at, item);
+        m_items.emplace(m_items.begin() + at, item);
     }
     needsRedraw = 1;
 }
@@ -42,7 +49,7 @@ bool clStackItem::RemoveItem(clLinkItem* item) {
 bool clStackItem::RemoveItemTo(clLinkItem* item, const clUngroupTarget& target) {
     {
         std::lock_guard<std::mutex> hold(m_itemsLock);
-        if (std::find(m_items.begin(), m_items.end(), item) == m_items.end()) return false;
+        if (IndexOfLocked(item) < 0) return false;
     }
     if (clIItemOwner* owner = GetOwner()) {
         // The member is not in the group's own list, so the group only puts its file back.
@@ -55,25 +62,27 @@ bool clStackItem::RemoveItemTo(clLinkItem* item, const clUngroupTarget& target) 
 }
 
 void clStackItem::DeleteMember(clLinkItem* item) {
+    std::unique_ptr<clLinkItem> gone;
     {
         // Taken out under the lock so a drawing render thread is done with it before it goes.
         std::lock_guard<std::mutex> hold(m_itemsLock);
-        auto found = std::find(m_items.begin(), m_items.end(), item);
-        if (found == m_items.end()) return;
-        m_items.erase(found);
+        const int index = IndexOfLocked(item);
+        if (index < 0) return;
+        gone = std::move(m_items[index]);
+        m_items.erase(m_items.begin() + index);
     }
-    delete item;
+    gone.reset();
     needsRedraw = 1;
 }
 
 clItem* clStackItem::Clone() const {
     auto* copy = new clStackItem();
     for (clLinkItem* member : GetItems()) {
-        clItem* clone = member->Clone();
-        if (auto* link = dynamic_cast<clLinkItem*>(clone))
+        std::unique_ptr<clItem> clone(member->Clone());
+        if (clLinkItem* link = ::AsLink(clone.get())) {
+            clone.release();
             copy->AddItem(link);
-        else
-            delete clone;
+        }
     }
     copy->SetCaption(m_caption);
     copy->SetShowMode(m_showMode);

@@ -4,6 +4,7 @@
 #include "items/Item.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -38,11 +39,15 @@ public:
 
     clItem* Clone() const override;
     bool IsStack() const override { return true; }
+    clStackItem* AsStack() override { return this; }
     void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override;
 
 private:
     int32_t m_showMode = kFollowSetting;
-    std::vector<clLinkItem*> m_items;
+    // Under m_itemsLock.
+    int IndexOfLocked(const clLinkItem* item) const;
+
+    std::vector<std::unique_ptr<clLinkItem>> m_items;
     // The render thread draws the first member while the interface thread may change the list.
     mutable std::mutex m_itemsLock;
 };

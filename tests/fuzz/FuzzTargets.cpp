@@ -1,10 +1,10 @@
 #include "FuzzTargets.h"
 #include "FuzzGuard.h"
 
-#include "app/GroupList.h"
 #include "core/Languages.h"
 #include "groups/Group.h"
 #include "groups/GroupDropTarget.h"
+#include "groups/GroupEnvironment.h"
 #include "groups/GroupStore.h"
 #include "groups/ItemRecords.h"
 #include "groups/StoreXml.h"
@@ -128,6 +128,13 @@ clItem* MakeCheckedItem(const clItemRecord& record, size_t textSize) {
     }
 }
 
+// The groups the fuzzer reads live in an environment of their own; never destroyed, since the process
+// ends with it still in use.
+clIGroupEnvironment& FuzzEnvironment() {
+    static auto* environment = new clStandaloneGroupEnvironment();
+    return *environment;
+}
+
 // The real reading path: the store's text, then real groups (without windows) reading their data.
 bool RunStore(const std::string& text, uint64_t& beyondBounds) {
     if (!CheckMeasure(text)) ++beyondBounds;
@@ -135,9 +142,10 @@ bool RunStore(const std::string& text, uint64_t& beyondBounds) {
     if (!StoreDocumentFromText(text, doc)) return false;
     std::vector<std::unique_ptr<clGroup>> groups;
     const auto makeGroup = [&](const std::string& type) -> clGroup* {
-        clGroup* group = CreateGroup(type);
-        if (group) groups.emplace_back(group);
-        return group;
+        std::unique_ptr<clGroup> group = CreateGroup(type, FuzzEnvironment());
+        if (!group) return nullptr;
+        groups.push_back(std::move(group));
+        return groups.back().get();
     };
     const auto makeItem = [&](const clItemRecord& record) { return MakeCheckedItem(record, text.size()); };
     const int count = ReadStoreDocument(doc, makeGroup, makeItem);

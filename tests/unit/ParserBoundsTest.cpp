@@ -1,10 +1,10 @@
 // Damaged stores and drop blocks: what the readers refuse, and that refusing stops at the real limits.
-#include "app/GroupList.h"
 #include "groups/Group.h"
 #include "groups/GroupDropTarget.h"
 #include "groups/GroupStore.h"
 #include "groups/StoreXml.h"
 #include "groups/XmlNesting.h"
+#include "GroupTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +56,10 @@ struct clReadStore {
         TiXmlDocument doc;
         if (!StoreDocumentFromText(text, doc)) return -1;
         return ReadStoreDocument(doc, [&](const std::string& type) -> clGroup* {
-            clGroup* group = CreateGroup(type);
-            if (group) groups.emplace_back(group);
-            return group;
+            std::unique_ptr<clGroup> group = CreateGroup(type, SharedTestEnvironment());
+            if (!group) return nullptr;
+            groups.push_back(std::move(group));
+            return groups.back().get();
         });
     }
 };
@@ -110,7 +111,7 @@ TEST(StoreBounds, OlderTextFormSkipsOnlyTheGroupNestedTooDeep) {
     EXPECT_EQ(store.groups[0]->GetName(), "kept");
 
     // Read directly, the deep text loads nothing and does not crash.
-    std::unique_ptr<clGroup> group(CreateGroup("group_line"));
+    std::unique_ptr<clGroup> group = CreateGroup("group_line", SharedTestEnvironment());
     const std::string before = group->GetName();
     group->LoadFromText(deep);
     EXPECT_EQ(group->GetName(), before);
