@@ -6,12 +6,14 @@
 #include "groups/GroupDropTarget.h"
 #include "groups/GroupEnvironment.h"
 #include "groups/GroupHost.h"
+#include "groups/GroupKeyboard.h"
 #include "items/HintWindow.h"
 #include "items/StackPopup.h"
 
 #include <windows.h>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 enum : UINT {
@@ -43,6 +45,9 @@ public:
     // A mouse button went down somewhere on the screen.
     void OnMousePressedAnywhere() { m_stackPopup.CloseIfMouseOutside(); }
     clStackPopup& GetStackPopup() { return m_stackPopup; }
+    clGroupKeyboard& GetKeyboard() { return *m_keyboard; }
+    void ShowHintFor(clItem* item) { ShowItemHint(item); }
+    void HideHint() { HideItemHint(); }
     // Turns dropped shell objects into items at point (window coordinates; null: where the cursor is).
     void DropObjects(const std::vector<clIdList>& lists, const POINT* point);
 
@@ -105,6 +110,7 @@ private:
     CGroupDropTarget m_dropTarget;
     clHintWindow m_hint;
     clStackPopup m_stackPopup;
+    std::unique_ptr<clGroupKeyboard> m_keyboard;
 };
 
 // The click rule: a release within 7 pixels of the press on both axes and under 400 ms is a click.
