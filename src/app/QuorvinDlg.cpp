@@ -696,7 +696,7 @@ INT_PTR CQuorvinDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         ApplyHotkey();
         return TRUE;
     case WM_HOTKEY:
-        if (wParam == clKeyboardHotkey::kId) FocusGroupNearPointer();
+        if (wParam == clKeyboardHotkey::kId) FocusGroupNearPointer(GetGroupList());
         return TRUE;
     case WM_CLOSE:
         Hide(); // the close box only hides the settings window

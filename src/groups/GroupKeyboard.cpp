@@ -178,7 +178,7 @@ void clGroupKeyboard::SetFocus(clItem* item) {
         if (wnd->GetItem() != item) wnd->HideHint();
     }
     m_window.HideHint();
-    if (m_hasFocus && item && clSettings::Instance().get_show_hint()) {
+    if (m_hasFocus && item && m_window.Environment().Settings().get_show_hint()) {
         if (member) {
             member->ShowHint();
         } else {
@@ -279,7 +279,7 @@ void clGroupKeyboard::RemoveFocused() {
         m_inStack = false;
         const clRenderPause pause(&m_window);
         group->UngroupItem(item);
-        m_window.needsSave = 1;
+        m_window.MarkNeedsSave();
     }
     // The neighbour that took its place; the same item when it could not go.
     const std::vector<clItem*> after = Walk();
@@ -328,7 +328,7 @@ void clGroupKeyboard::GiveBack() {
 }
 
 void clGroupKeyboard::FocusOtherGroup(int step) {
-    const std::vector<clGroupWindow*> windows = GroupEnvironment().GroupWindows();
+    const std::vector<clGroupWindow*> windows = m_window.Environment().GroupWindows();
     const auto it = std::find(windows.begin(), windows.end(), &m_window);
     const int current = it == windows.end() ? -1 : static_cast<int>(it - windows.begin());
     const int next = NextGroup(static_cast<int>(windows.size()), current, step);
@@ -359,16 +359,21 @@ HDC clGroupKeyboard::Compose(clBitmap& picture) {
     return m_composed.GetMemoryDC();
 }
 
-HWND PreviousOf(HWND foreground) {
-    for (clGroupWindow* w : GroupEnvironment().GroupWindows())
+namespace {
+
+// The window the keyboard goes back to: a group window that has it hands on its own one.
+HWND PreviousOf(const std::vector<clGroupWindow*>& windows, HWND foreground) {
+    for (clGroupWindow* w : windows)
         if (w && w->GetSafeHwnd() == foreground) return w->GetKeyboard().Previous();
     return foreground;
 }
 
-bool FocusGroupNearPointer() {
+}  // namespace
+
+bool FocusGroupNearPointer(const std::vector<clGroupWindow*>& all) {
     std::vector<clGroupWindow*> windows;
     std::vector<RECT> rects;
-    for (clGroupWindow* w : GroupEnvironment().GroupWindows()) {
+    for (clGroupWindow* w : all) {
         RECT r;
         if (!w || !IsWindowVisible(w->GetSafeHwnd()) || !GetWindowRect(w->GetSafeHwnd(), &r)) continue;
         windows.push_back(w);
@@ -378,6 +383,6 @@ bool FocusGroupNearPointer() {
     GetCursorPos(&cursor);
     const int nearest = NearestWindow(rects, cursor);
     if (nearest < 0) return false;
-    windows[nearest]->GetKeyboard().TakeFocus(PreviousOf(GetForegroundWindow()));
+    windows[nearest]->GetKeyboard().TakeFocus(PreviousOf(all, GetForegroundWindow()));
     return true;
 }

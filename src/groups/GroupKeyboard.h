@@ -78,5 +78,5 @@ private:
     clGroupAccessible* m_accessible = nullptr;
 };
 
-// Gives the keyboard to the group window nearest the pointer; false without any group window.
-bool FocusGroupNearPointer();
+// Gives the keyboard to the one of windows nearest the pointer; false without any visible one.
+bool FocusGroupNearPointer(const std::vector<clGroupWindow*>& windows);

@@ -105,6 +105,9 @@ sleep 1
 [ "$(launches counter)" = 1 ] || fail "Counter launched $(launches counter) times"
 
 note "Shift+F10 opens the focused item's menu"
+# The program just started may have taken the keyboard.
+hotkey
+expect_focus "$ACX" "$ACY" Counter "the hotkey after a launch"
 before=$(tessaly_windows | tr '\n' ' ')
 key shift+F10
 wait_new_window "$before" 5 || fail "Shift+F10 opened no menu"

@@ -1,5 +1,6 @@
-#include "app/GroupList.h"
 #include "groups/GroupAccessible.h"
+#include "groups/GroupCircle.h"
+#include "groups/GroupLine.h"
 #include "groups/GroupFocus.h"
 #include "groups/GroupKeyboard.h"
 #include "groups/GroupWindow.h"
@@ -225,6 +226,16 @@ TEST(GroupAccessible, UnnamedGroupsAreCalledByTheirKind) {
     EXPECT_EQ("Games", AccessibleGroupName("Games", 1));
 }
 
+// A real group window with a group of its own, in an environment of its own.
+struct TestWindow {
+    explicit TestWindow(bool circle) : window(new clGroupWindow(env)) {
+        window->SetGroup(circle ? static_cast<clGroup*>(new clGroupCircle(env)) : new clGroupLine(env));
+        window->Create(nullptr);
+    }
+    clTestEnvironment env;
+    std::unique_ptr<clGroupWindow> window;
+};
+
 // The accessible object a window hands out, read as a client in this process reads it.
 IAccessible* ObjectOf(HWND hwnd) {
     IAccessible* acc = nullptr;
@@ -236,10 +247,9 @@ IAccessible* ObjectOf(HWND hwnd) {
 }
 
 TEST(GroupAccessible, AGroupWindowListsItsItemsFollowsTheKeyboardAndLetsGoWhenItGoes) {
-    clSettingsScope scope;
-    scope.IconSize(24);
-    std::unique_ptr<clGroupWindow> window(CreateGroupWindow("group_line", nullptr));
-    ASSERT_TRUE(window);
+    TestWindow test(false);
+    std::unique_ptr<clGroupWindow>& window = test.window;
+    ASSERT_TRUE(window->GetSafeHwnd());
     clGroup* group = window->GetGroup();
     group->AppendItem(new clTestItem("First"));
     group->AppendItem(new clTestItem("Second"));
@@ -293,10 +303,9 @@ TEST(GroupAccessible, AGroupWindowListsItsItemsFollowsTheKeyboardAndLetsGoWhenIt
 }
 
 TEST(GroupKeyboard, TheRingTurnsTheFocusedItemToItsFront) {
-    clSettingsScope scope;
-    scope.IconSize(24);
-    std::unique_ptr<clGroupWindow> window(CreateGroupWindow("group_circle", nullptr));
-    ASSERT_TRUE(window);
+    TestWindow test(true);
+    std::unique_ptr<clGroupWindow>& window = test.window;
+    ASSERT_TRUE(window->GetSafeHwnd());
     clGroup* group = window->GetGroup();
     for (const char* name : {"A", "B", "C", "D", "E"})
         group->AppendItem(new clTestItem(name));
@@ -323,10 +332,9 @@ TEST(GroupKeyboard, TheRingTurnsTheFocusedItemToItsFront) {
 }
 
 TEST(GroupKeyboard, TheFocusedItemIsRingedOnlyWhileTheKeyboardIsHere) {
-    clSettingsScope scope;
-    scope.IconSize(24);
-    std::unique_ptr<clGroupWindow> window(CreateGroupWindow("group_line", nullptr));
-    ASSERT_TRUE(window);
+    TestWindow test(false);
+    std::unique_ptr<clGroupWindow>& window = test.window;
+    ASSERT_TRUE(window->GetSafeHwnd());
     clGroup* group = window->GetGroup();
     AppendItems(*group, 3);
     group->Relayout();
