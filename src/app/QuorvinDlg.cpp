@@ -243,6 +243,7 @@ BOOL CQuorvinDlg::OnInitDialog() {
     if (!IsStoreHeld() && RecoverFiles() > 0) SaveAll();
     SetTimer(m_hWnd, TIMER_HOUSEKEEPING, 200, nullptr);
     LoadHookLibrary();
+    PostMessageA(m_hWnd, WM_APPLY_HOTKEY, 0, 0);
     clAppGroupEnvironment::Instance().Gallery().Start();
     clLanguageManager::instance().AddListener(&m_langNotify);
     return TRUE;
@@ -326,7 +327,16 @@ void CQuorvinDlg::SetGroupsZOrder(HWND insertAfter, UINT extraFlags) {
 
 void CQuorvinDlg::Hide() {
     ShowWindow(m_hWnd, SW_HIDE);
+    // The General tab may have changed the combination.
+    if (m_hWnd) PostMessageA(m_hWnd, WM_APPLY_HOTKEY, 0, 0);
     if (!m_trayAdded && m_trayRetriesLeft < 0) AddTrayIcon();
+}
+
+void CQuorvinDlg::ApplyHotkey() {
+    const std::string text = m_settings->GetKeyboardHotkey();
+    bool fresh = false;
+    const std::string problem = clKeyboardHotkey::Problem(m_hotkey.Apply(m_hWnd, text, &fresh), text);
+    if (fresh && !problem.empty()) MessageBoxA(m_hWnd, problem.c_str(), "Tessaly", MB_OK | MB_ICONWARNING);
 }
 
 void CQuorvinDlg::AddTrayIcon() {
@@ -682,6 +692,12 @@ INT_PTR CQuorvinDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_STORE_NOTICE:
         TellAboutStore(m_hWnd, m_storeLoad, StorePath());
+        return TRUE;
+    case WM_APPLY_HOTKEY:
+        ApplyHotkey();
+        return TRUE;
+    case WM_HOTKEY:
+        if (wParam == clKeyboardHotkey::kId) FocusGroupNearPointer(GetGroupList());
         return TRUE;
     case WM_CLOSE:
         Hide(); // the close box only hides the settings window

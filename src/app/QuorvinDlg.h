@@ -3,6 +3,7 @@
 #pragma once
 #include "app/GroupList.h"
 #include "app/InstanceRequest.h"
+#include "app/KeyboardHotkey.h"
 #include "core/Languages.h"
 #include "core/MoveJournal.h"
 #include "core/Snapshots.h"
@@ -24,6 +25,7 @@ enum : UINT {
     WM_HOOK_MOUSE_PRESSED = 0x0403,
     WM_HOOK_SHOW_DESKTOP = 0x0406,
     WM_STORE_NOTICE = WM_APP + 0x10, // tells the user about a store that could not be read
+    WM_APPLY_HOTKEY = WM_APP + 0x11, // (re)registers the keyboard hotkey and tells about a problem
 };
 enum : UINT {
     ID_CMD_GROUPS_CHANGED = 1028,
@@ -42,6 +44,7 @@ protected:
 
     HICON m_appIcon = nullptr;
     bool m_startHidden = false;
+    clKeyboardHotkey m_hotkey;
     clSettings* m_settings = nullptr;
 };
 
@@ -65,6 +68,7 @@ protected:
 
 private:
     void Hide();
+    void ApplyHotkey();
     // Adds the tray icon, or keeps trying for a while when the shell is not ready.
     void AddTrayIcon();
     // Another process's request (the installer, the uninstaller); returns the answer it gets.

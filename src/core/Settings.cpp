@@ -30,6 +30,7 @@ const Key kKeys[] = {
     {"general", "stack_show_mode", Kind::Int},
     {"general", "remove_item_on_drop_out", Kind::Bool},
     {"general", "item_icon_size", Kind::Int},
+    {"general", "keyboard_hotkey", Kind::String},
     {"groups", "glass_item_look", Kind::Bool},
     {"groups", "icon_in_frame", Kind::Bool},
     {"groups", "reflection", Kind::Bool},
@@ -49,6 +50,7 @@ const char* const kReadOrder[] = {
     "remove_item_on_drop_out", "item_icon_size", "glass_item_look",        "icon_in_frame",
     "reflection",        "item_color",           "item_contour_color",     "back_color",
     "back_contour_color", "line_group_style",    "circle_group_style",     "vertical_group_style",
+    "keyboard_hotkey",
 };
 
 const Key* FindKey(const char* name) {
@@ -184,6 +186,8 @@ void clSettings::Load() {
             SetItemIconSize(ParseSettingsInt(buf));
         } else if (k == "language") {
             m_language = buf;
+        } else if (k == "keyboard_hotkey") {
+            m_keyboardHotkey = buf;
         } else if (key->kind == Kind::String) {
             int index = k == "line_group_style" ? 0 : k == "circle_group_style" ? 1 : 2;
             m_groupStyles[index] = buf;
@@ -200,6 +204,7 @@ void clSettings::Save() const {
     auto text = [this](const Key& key) -> std::string {
         const std::string k = key.name;
         if (k == "language") return m_language;
+        if (k == "keyboard_hotkey") return m_keyboardHotkey;
         if (k == "line_group_style") return m_groupStyles[0];
         if (k == "circle_group_style") return m_groupStyles[1];
         if (k == "vertical_group_style") return m_groupStyles[2];

@@ -54,6 +54,9 @@ public:
     std::string GetGroupStyleName(int layoutIndex) const;
     void SetGroupStyleName(int layoutIndex, const std::string& name);
 
+    // The combination that gives a group the keyboard, as HotkeyText writes it ("off" for none).
+    std::string GetKeyboardHotkey() const { return m_keyboardHotkey; }
+    void SetKeyboardHotkey(const std::string& hotkey) { m_keyboardHotkey = hotkey; }
     std::string GetLanguage() const { return m_language; }
     void SetLanguage(const std::string& language) { m_language = language; }
 
@@ -82,6 +85,7 @@ private:
     int32_t m_stackShowMode = 0;
     int32_t m_removeItemOnDropOut = 1;
     std::string m_language;
+    std::string m_keyboardHotkey = "Win+Alt+G";
     int32_t m_glassItemLook = 1;
     int32_t m_iconInFrame = 0;
     int32_t m_reflection = 1;

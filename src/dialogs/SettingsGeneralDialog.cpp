@@ -1,4 +1,5 @@
 #include "dialogs/SettingsGeneralDialog.h"
+#include "core/HotkeyText.h"
 #include "core/Settings.h"
 #include "dialogs/DialogLook.h"
 #include "groups/Group.h"
@@ -48,6 +49,7 @@ const TextEntry kTexts[] = {
     {IDC_GENERAL_ICON_SIZE_LABEL, "Item Icon Size"},
     {IDC_GENERAL_HINT_BOX, "Hint"},
     {IDC_GENERAL_LANGUAGE_LABEL, "Language"},
+    {IDC_GENERAL_HOTKEY_LABEL, "Keyboard Hotkey"},
     {IDC_GENERAL_STACKS_BOX, "Stacks"},
     {IDC_GENERAL_SHOW_MODE_LABEL, "Show Mode"},
 };
@@ -137,6 +139,7 @@ BOOL CSettingsGeneralDialog::OnInitDialog() {
     SendMessageA(trackbar, TBM_SETPOS, TRUE, m_settings->GetItemIconSize());
     SetItemText(IDC_GENERAL_ICON_SIZE_LABEL, Translate("Item Icon Size"));
 
+    SetItemText(IDC_GENERAL_HOTKEY, m_settings->GetKeyboardHotkey());
     FillLanguageList();
     ApplyLanguage();
 
@@ -149,6 +152,16 @@ void CSettingsGeneralDialog::OnShowHintClicked() {
     m_settings->set_show_hint(on ? 1 : 0);
     for (int id : kHintButtons)
         EnableWindow(GetDlgItem(id), on);
+}
+
+void CSettingsGeneralDialog::OnHotkeyEdited(bool done) {
+    char text[64] = "";
+    GetDlgItemTextA(m_hWnd, IDC_GENERAL_HOTKEY, text, sizeof(text));
+    // Half-typed combinations change nothing; leaving the field shows what is kept.
+    clHotkey hotkey;
+    if (ParseHotkey(text, hotkey)) m_settings->SetKeyboardHotkey(FormatHotkey(hotkey));
+    const std::string kept = m_settings->GetKeyboardHotkey();
+    if (done && kept != text) SetItemText(IDC_GENERAL_HOTKEY, kept);
 }
 
 void CSettingsGeneralDialog::OnIconSizeScroll() {
@@ -239,6 +252,8 @@ void CSettingsGeneralDialog::OnCommand(int id, int code) {
         const LRESULT index = SendMessageA(list, CB_GETCURSEL, 0, 0);
         m_settings->set_stack_show_mode(
             index == CB_ERR ? 0 : static_cast<int32_t>(SendMessageA(list, CB_GETITEMDATA, index, 0)));
+    } else if (id == IDC_GENERAL_HOTKEY && (code == EN_CHANGE || code == EN_KILLFOCUS)) {
+        OnHotkeyEdited(code == EN_KILLFOCUS);
     } else if (code == CBN_SELCHANGE && id == IDC_GENERAL_LANGUAGE) {
         OnLanguageSelected();
     }

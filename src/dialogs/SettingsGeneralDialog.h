@@ -48,6 +48,8 @@ private:
     void OnCommand(int id, int code);
     void OnShowHintClicked();
     void OnIconSizeScroll();
+    // The hotkey field: a readable combination is kept at once; done (the field was left) shows it.
+    void OnHotkeyEdited(bool done);
     void FillLanguageList();
     void OnLanguageSelected();
     void FillStackShowModes(bool translated);

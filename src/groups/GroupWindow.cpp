@@ -51,9 +51,11 @@ clGroupWindow::clGroupWindow(clIGroupEnvironment& environment)
     m_arrowCursor = LoadCursor(nullptr, IDC_ARROW);
     m_sizeCursor = LoadCursor(nullptr, IDC_SIZEWE);
     m_cursor = m_arrowCursor;
+    m_keyboard = std::make_unique<clGroupKeyboard>(*this);
 }
 
 clGroupWindow::~clGroupWindow() {
+    m_keyboard->Disconnect();
     StopRendering();
     ForgetStack();  // its member windows show items of the group about to go
     m_group.reset();
@@ -63,7 +65,8 @@ clGroupWindow::~clGroupWindow() {
 
 void clGroupWindow::OnDisposeDeferred() {
     // The object outlives its window until the handler under which it went returns; nothing may paint
-    // into or drop onto it meanwhile.
+    // into or drop onto it meanwhile, nor a screen reader ask about it.
+    m_keyboard->Disconnect();
     StopRendering();
     ForgetStack();
     m_dropTarget.Revoke();
@@ -181,7 +184,7 @@ void clGroupWindow::RenderCycle() {
     POINT src = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     HDC screen = GetDC(nullptr);
-    UpdateLayeredWindow(m_hWnd, screen, &dst, &sz, m_group->GetPicture().GetMemoryDC(), &src, 0, &blend,
+    UpdateLayeredWindow(m_hWnd, screen, &dst, &sz, m_keyboard->Compose(m_group->GetPicture()), &src, 0, &blend,
                         ULW_ALPHA);
     ReleaseDC(nullptr, screen);
 }
@@ -391,7 +394,21 @@ LRESULT clGroupWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_CONTEXTMENU:
         return 0;
+    case WM_GETOBJECT:
+        if (LRESULT r = m_keyboard->OnGetObject(wParam, lParam)) return r;
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        m_keyboard->OnFocusChanged(msg == WM_SETFOCUS);
+        return 0;
+    case WM_GROUP_ACCESSIBLE_ACTION:
+        m_keyboard->RunAccessibleAction(static_cast<int>(wParam));
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F10 && m_keyboard->OnKey(VK_F10)) return 0;
+        break;
     case WM_KEYDOWN:
+        if (m_keyboard->OnKey(static_cast<UINT>(wParam))) return 0;
         if (wParam == 'Z' && GetKeyState(VK_CONTROL) < 0) {
             if (clRemovalHistory* history = m_environment.RemovalHistory()) history->RequestUndo();
             return 0;

@@ -6,6 +6,7 @@
 #include "groups/GroupDropTarget.h"
 #include "groups/GroupEnvironment.h"
 #include "groups/GroupHost.h"
+#include "groups/GroupKeyboard.h"
 #include "items/HintWindow.h"
 #include "items/StackPopup.h"
 
@@ -45,6 +46,9 @@ public:
     // A mouse button went down somewhere on the screen.
     void OnMousePressedAnywhere() { m_stackPopup.CloseIfMouseOutside(); }
     clStackPopup& GetStackPopup() { return m_stackPopup; }
+    clGroupKeyboard& GetKeyboard() { return *m_keyboard; }
+    void ShowHintFor(clItem* item) { ShowItemHint(item); }
+    void HideHint() { HideItemHint(); }
     // Turns dropped shell objects into items at point (window coordinates; null: where the cursor is).
     void DropObjects(const std::vector<clIdList>& lists, const POINT* point);
 
@@ -107,6 +111,7 @@ private:
     CGroupDropTarget m_dropTarget;
     clHintWindow m_hint;
     clStackPopup m_stackPopup;
+    std::unique_ptr<clGroupKeyboard> m_keyboard;
 };
 
 // The click rule: a release within 7 pixels of the press on both axes and under 400 ms is a click.

@@ -1,6 +1,7 @@
 #include "items/HintWindow.h"
 #include "core/WideText.h"
 #include "items/Drawing.h"
+#include "items/HighContrast.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -252,6 +253,21 @@ SIZE MeasureHint(HDC dc, const clHintFonts& fonts, const std::string& text, int 
     return HintSizeForText(type, w, h);
 }
 
+void DrawHighContrastHint(clBitmap& surface, const clHintFonts& fonts, const std::string& text, COLORREF back,
+                          COLORREF fore) {
+    const float w = static_cast<float>(surface.GetWidth()), h = static_cast<float>(surface.GetHeight());
+    Gdiplus::Graphics g(surface.GetMemoryDC());
+    g.SetTextRenderingHint(static_cast<Gdiplus::TextRenderingHint>(fonts.GetRenderingHint()));
+    const Gdiplus::Color backColor(255, GetRValue(back), GetGValue(back), GetBValue(back));
+    const Gdiplus::Color foreColor(255, GetRValue(fore), GetGValue(fore), GetBValue(fore));
+    Gdiplus::SolidBrush panel(backColor);
+    g.FillRectangle(&panel, 0.0f, 0.0f, w, h);
+    Gdiplus::Pen border(foreColor, 1);
+    g.DrawRectangle(&border, 0.0f, 0.0f, w - 1.0f, h - 1.0f);
+    PutText(g, ToWide(text), fonts.ForType(kHintTextInFrame), 5, 5, foreColor);
+    Settle(g);
+}
+
 void DrawHint(clBitmap& surface, const clHintFonts& fonts, const std::string& text, int type,
               const RECT& item, int pointerAllowed, int pointerMode) {
     const SIZE size = MeasureHint(surface.GetMemoryDC(), fonts, text, type);
@@ -260,6 +276,10 @@ void DrawHint(clBitmap& surface, const clHintFonts& fonts, const std::string& te
         // Nothing to show, but the picture keeps the window's size, so every later push succeeds and
         // replaces whatever the window showed before.
         surface.Fill(0);
+        return;
+    }
+    if (IsHighContrastOn()) {
+        DrawHighContrastHint(surface, fonts, text, GetSysColor(COLOR_INFOBK), GetSysColor(COLOR_INFOTEXT));
         return;
     }
     surface.Fill(0x00010101);

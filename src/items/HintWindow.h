@@ -80,6 +80,10 @@ private:
 // The hint size for text in a look, measured on dc.
 SIZE MeasureHint(HDC dc, const clHintFonts& fonts, const std::string& text, int type);
 
+// The hint in the system's tooltip colours (back, fore) on an opaque panel with a border, for the
+// high-contrast mode; it fills the surface at the size it has.
+void DrawHighContrastHint(clBitmap& surface, const clHintFonts& fonts, const std::string& text, COLORREF back,
+                          COLORREF fore);
 // Draws the hint into surface, which takes the measured size. item is in hint coordinates; it only matters
 // to the note. An empty text leaves a clear picture of the measured size.
 void DrawHint(clBitmap& surface, const clHintFonts& fonts, const std::string& text, int type,

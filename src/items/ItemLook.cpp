@@ -1,6 +1,7 @@
 #include "items/ItemLook.h"
 #include "core/Settings.h"
 #include "items/Drawing.h"
+#include "items/HighContrast.h"
 #include "items/Item.h"
 
 #include <cmath>
@@ -21,6 +22,8 @@ clLookSettings ReadLookSettings(const clSettings& s) {
     look.itemColor = colors.item;
     look.itemContourColor = colors.itemContour;
     look.glass = s.get_glass_item_look() != 0;
+    if (IsHighContrastOn())
+        return HighContrastLook(look, GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOWTEXT));
     return look;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "items/ItemOwner.h"
 #include "items/Drawing.h"
+#include "items/HighContrast.h"
 #include "items/ItemLook.h"
 #include "items/LinkItem.h"
 #include "items/StackItem.h"
@@ -80,7 +81,7 @@ void clStackItemWnd::Paint() {
     m_surface.Fill(0);
     {
         Gdiplus::Graphics g(m_surface.GetMemoryDC());
-        if (m_hovered) {
+        if (m_hovered || m_keyFocus) {
             // A soft glow, white in the middle and grey at the rim.
             Gdiplus::GraphicsPath path;
             AddRoundRectPath(path, 0, 0, static_cast<float>(w), static_cast<float>(h), 3);
@@ -92,6 +93,7 @@ void clStackItemWnd::Paint() {
             g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
             DrawRoundRect(g, nullptr, 2, 2, static_cast<float>(w - 4), static_cast<float>(h - 4), 5, &glow);
         }
+        if (m_keyFocus) DrawKeyFocusRing(g, 1, 1, static_cast<float>(w - 2), static_cast<float>(h - 2));
         if (m_item) {
             m_item->SetAlpha(m_alpha);
             m_item->SetPosition({static_cast<double>(w / 2), static_cast<double>(h / 2)});
@@ -99,6 +101,12 @@ void clStackItemWnd::Paint() {
         }
     }
     UpdateLayered(m_hWnd, m_surface, 255);
+}
+
+void clStackItemWnd::SetKeyFocus(bool focused) {
+    if (m_keyFocus == (focused ? 1 : 0)) return;
+    m_keyFocus = focused ? 1 : 0;
+    Paint();
 }
 
 void clStackItemWnd::SetAlpha(int alpha) {

@@ -52,6 +52,11 @@ public:
 
     // What the context menu's commands do, apart from showing the menu.
     void RunMenuCommand(UINT command);
+    // Blinks, closes the stack and starts the member, as a click does.
+    void Launch();
+    // The keyboard's focus is on this member: it glows as under the mouse, with a ring.
+    void SetKeyFocus(bool focused);
+    bool HasKeyFocus() const { return m_keyFocus != 0; }
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -66,11 +71,11 @@ private:
     void OnButtonUp(POINT p);
     void OnRightButtonDown();
     void OnHoverTimer();
-    void Launch();
 
     int32_t m_pressed = 0;
     int32_t m_menuOpen = 0;
     int32_t m_hovered = 0;
+    int32_t m_keyFocus = 0;
     int32_t m_dragging = 0;
     POINT m_press = {0, 0};
     clStackPopup* m_popup;

@@ -269,6 +269,34 @@ TEST_F(GeneralPage, StackShowModeAndIconSizeWriteThrough) {
     EXPECT_EQ(settings->GetItemIconSize(), 33);
 }
 
+TEST_F(GeneralPage, TheKeyboardHotkeyKeepsOnlyWholeCombinations) {
+    settings->SetKeyboardHotkey("Win+Alt+G");
+    HWND dlg = Open();
+    ASSERT_TRUE(dlg);
+    char text[64] = "";
+    GetDlgItemTextA(dlg, IDC_GENERAL_HOTKEY, text, sizeof(text));
+    EXPECT_STREQ("Win+Alt+G", text);
+    auto leave = [&] {
+        SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_GENERAL_HOTKEY, EN_KILLFOCUS),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDC_GENERAL_HOTKEY)));
+        GetDlgItemTextA(dlg, IDC_GENERAL_HOTKEY, text, sizeof(text));
+    };
+    // Typing goes through half-typed combinations, which change nothing.
+    for (const char* typed : {"c", "ctrl", "ctrl+", "ctrl+alt+", "ctrl+alt+k"})
+        SetDlgItemTextA(dlg, IDC_GENERAL_HOTKEY, typed);
+    EXPECT_EQ("Ctrl+Alt+K", settings->GetKeyboardHotkey());
+    leave();
+    EXPECT_STREQ("Ctrl+Alt+K", text);
+    SetDlgItemTextA(dlg, IDC_GENERAL_HOTKEY, "Ctrl+Alt+KK");
+    EXPECT_EQ("Ctrl+Alt+K", settings->GetKeyboardHotkey());
+    leave();
+    EXPECT_STREQ("Ctrl+Alt+K", text) << "leaving the field shows what is kept";
+    SetDlgItemTextA(dlg, IDC_GENERAL_HOTKEY, "");
+    EXPECT_EQ("off", settings->GetKeyboardHotkey());
+    leave();
+    EXPECT_STREQ("off", text);
+}
+
 TEST_F(GeneralPage, IconSizeRelaysOutEveryGroupAtOnce) {
     clTestEnvironment env;
     clGroupWindow window(env);

@@ -1,0 +1,27 @@
+// The system's high-contrast mode and what follows from it for our own drawing: the keyboard's focus
+// ring (a dark ring with a light one inside, which stands out on light and dark skins alike, or the
+// system's highlight colours), and the colours of item frames.
+#pragma once
+#include "items/ItemLook.h"
+
+#include <windows.h>
+#include <gdiplus.h>
+
+// Whether the system's high-contrast mode is on.
+bool IsHighContrastOn();
+
+struct clFocusRingColors {
+    Gdiplus::Color outer;
+    Gdiplus::Color inner;
+};
+// The ring's colours; with highContrast, those of the system's selection (highlight and its text),
+// opaque.
+clFocusRingColors FocusRingColors(bool highContrast, COLORREF highlight, COLORREF highlightText);
+
+// Draws the ring along the rectangle (x, y, w, h) with rounded corners, in the colours the system's
+// mode asks for.
+void DrawKeyFocusRing(Gdiplus::Graphics& g, float x, float y, float w, float h);
+
+// The item look with the system's colours in place of the skin's: frames take the button face and the
+// window text as contour, without the glass sheen, so every frame has the contrast the user chose.
+clLookSettings HighContrastLook(const clLookSettings& look, COLORREF face, COLORREF text);
