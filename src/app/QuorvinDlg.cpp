@@ -697,7 +697,7 @@ INT_PTR CQuorvinDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         ApplyHotkey();
         return TRUE;
     case WM_HOTKEY:
-        if (wParam == clKeyboardHotkey::kId) FocusGroupNearPointer(GetGroupList());
+        if (wParam == clKeyboardHotkey::kId) FocusGroupNearPointer(GetGroupList().Windows());
         return TRUE;
     case WM_CLOSE:
         Hide(); // the close box only hides the settings window
