@@ -342,9 +342,10 @@ void clGroupKeyboard::FocusOtherGroup(int step) {
 
 HDC clGroupKeyboard::Compose(clBitmap& picture) {
     const clItem* focus = m_focus;
-    if (!m_hasFocus || m_inStack || !focus || !Focusable(focus)) return picture.GetMemoryDC();
+    if (!m_hasFocus || m_inStack || !focus) return picture.GetMemoryDC();
+    // The focused item may have left the group meanwhile: it is looked at only once it is found there.
     const clGroup* group = m_window.GetGroup();
-    if (!group || group->IndexOf(focus) < 0) return picture.GetMemoryDC();
+    if (!group || group->IndexOf(focus) < 0 || !Focusable(focus)) return picture.GetMemoryDC();
     if (m_composed.GetWidth() != picture.GetWidth() || m_composed.GetHeight() != picture.GetHeight())
         m_composed.Resize(picture.GetWidth(), picture.GetHeight());
     picture.CopyTo(m_composed);
