@@ -293,3 +293,15 @@ hold_file() { # windows-path seconds
 }
 # Lets go of the file hold_file holds.
 release_file() { kill "$HOLD_PID" 2>/dev/null || true; wait "$HOLD_PID" 2>/dev/null || true; }
+
+# Scripts in $PLACE (Windows path $WIN_PLACE) whose every start appends their name to launch.log there,
+# and how often the named one started.
+launch_scripts() {
+  rm -rf "$PLACE"
+  mkdir -p "$PLACE"
+  local name
+  for name in "$@"; do
+    printf '@echo %s>>%s\\launch.log\r\n' "$name" "$WIN_PLACE" > "$PLACE/$name.cmd"
+  done
+}
+launches() { grep -c "$1" "$PLACE/launch.log" 2>/dev/null || true; }

@@ -11,15 +11,10 @@ probe() { (cd "$OUT" && wine ./accprobe.exe "$@" </dev/null 2>/dev/null | tr -d 
 field() { # tree-text "child N" field
   grep "^$2|" <<< "$1" | tr '|' '\n' | sed -n "s/^$3=//p"
 }
-launches() { grep -c "$1" "$PLACE/launch.log" 2>/dev/null || true; }
 
 fresh_work_folder
-rm -rf "$PLACE"
-mkdir -p "$PLACE" "$WORK/groups"
-# Each start of one of these appends its name to the log.
-for name in counter writer; do
-  printf '@echo %s>>%s\\launch.log\r\n' "$name" "$WIN_PLACE" > "$PLACE/$name.cmd"
-done
+launch_scripts counter writer
+mkdir -p "$WORK/groups"
 printf '[general]\r\nitem_icon_size=48\r\nstack_show_mode=1\r\nblink_item_on_start=1\r\n' > "$WORK/settings.ini"
 {
   line_group_start

@@ -15,18 +15,14 @@ expect_focus() { # x y name what
   FX=$1 FY=$2 FNAME=$3
   wait_until 5 '[ "$(focused "$FX" "$FY")" = "$FNAME" ]' || fail "$4: the focus is on '$(focused "$FX" "$FY")', not '$FNAME'"
 }
-launches() { grep -c "$1" "$PLACE/launch.log" 2>/dev/null || true; }
 key() { xdotool key --delay 80 "$@"; sleep 0.3; }
 hotkey() { key super+alt+g; }
 # The first group's items as the store has them: "type:caption,...".
 first_row() { python3 "$E2E_DIR/store.py" "$STORE" layout 2>/dev/null | head -1 | cut -d'|' -f2; }
 
 fresh_work_folder
-rm -rf "$PLACE"
-mkdir -p "$PLACE" "$WORK/groups"
-for name in counter writer; do
-  printf '@echo %s>>%s\\launch.log\r\n' "$name" "$WIN_PLACE" > "$PLACE/$name.cmd"
-done
+launch_scripts counter writer
+mkdir -p "$WORK/groups"
 printf '[general]\r\nitem_icon_size=48\r\nstack_show_mode=1\r\nblink_item_on_start=1\r\n' > "$WORK/settings.ini"
 {
   printf '<version>2.00</version>\r\n'
