@@ -1,5 +1,6 @@
 #include "core/Languages.h"
 #include "core/Settings.h"
+#include "core/CodePages.h"
 
 #include <windows.h>
 
@@ -150,7 +151,8 @@ bool clLanguageManager::LoadLanguageFile(const std::string& path) {
     while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0) bytes.append(buf, n);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
-    ParseLanguageBytes(bytes, m_table);
+    // The shipped translations are in the legacy code page; newer ones may come in UTF-8.
+    ParseLanguageBytes(TextInProcessCodePage(bytes, LegacyCodePage(), ProcessCodePage()), m_table);
     return !failed;
 }
 

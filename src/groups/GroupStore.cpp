@@ -4,9 +4,11 @@
 #include "groups/GroupCircle.h"
 #include "groups/GroupLine.h"
 #include "groups/GroupVertical.h"
+#include "groups/GroupPlaces.h"
 #include "groups/ItemRecords.h"
 #include "groups/StoreXml.h"
 #include "styles/StyleLibrary.h"
+#include "core/CodePages.h"
 
 const char kGroupStoreVersion[] = "2.00";
 
@@ -69,6 +71,8 @@ void clGroup::SaveToElement(TiXmlElement* element) {
     TiXmlElement* items = AddElement(data, "items");
     for (const clItem* item : GetItems())
         WriteItemRecord(*items, DescribeItem(*item));
+    if (m_window) RememberCurrentPlace(*this, *m_window);
+    WritePlaces(data, m_places, pos);
 }
 
 void clGroup::LoadFromElement(TiXmlElement* element) {
@@ -91,6 +95,7 @@ void clGroup::LoadFromElement(TiXmlElement* element, const clItemMaker& makeItem
     const TiXmlElement* pos = data.FirstChildElement("pos");
     const int x = IntAttribute(pos, "x");
     const int y = IntAttribute(pos, "y");
+    ReadPlaces(data, {x, y}, m_places);
 
     if (const TiXmlElement* iconSize = data.FirstChildElement("item_icon_size")) {
         // The mode is kept as stored: any value but 0 follows the global size.
@@ -131,6 +136,8 @@ void clGroup::LoadFromElement(TiXmlElement* element, const clItemMaker& makeItem
         const RECT size = GetSize();
         RECT r = {x, y, x + (size.right - size.left), y + (size.bottom - size.top)};
         m_window->SetPosition(r, true);
+        // A group on the screen goes where it belongs on the monitors of now.
+        if (m_window->GetHandle()) PlaceForCurrentDisplays(*this, *m_window);
     }
 }
 
@@ -164,7 +171,8 @@ std::string clGroup::SaveToText() {
 
 void BuildStoreDocument(TiXmlDocument& doc, const std::vector<clGroup*>& groups) {
     doc.Clear();
-    AddTextElement(doc, "version", kGroupStoreVersion);
+    // Readers before the code page was recorded look only at the version text.
+    AddTextElement(doc, "version", kGroupStoreVersion)->SetAttribute("codepage", static_cast<int>(ProcessCodePage()));
     for (clGroup* group : groups) {
         TiXmlElement* element = AddElement(doc, "group");
         element->SetAttribute("type", group->GetTypeName());
@@ -204,5 +212,23 @@ std::string StoreDocumentToText(const TiXmlDocument& doc) {
 }
 
 bool StoreDocumentFromText(const std::string& text, TiXmlDocument& doc) {
-    return ParseXmlText(text, doc);
+    return StoreDocumentFromText(text, doc, LegacyCodePage(), ProcessCodePage());
+}
+
+bool StoreDocumentFromText(const std::string& text, TiXmlDocument& doc, unsigned legacyCodePage,
+                           unsigned processCodePage) {
+    if (!ParseXmlText(text, doc)) return false;
+    TiXmlElement* version = doc.FirstChildElement("version");
+    const int recorded = IntAttribute(version, "codepage");
+    const unsigned from = recorded > 0 ? static_cast<unsigned>(recorded) : legacyCodePage;
+    if (from == processCodePage) return true;
+    // The markup is ASCII in every code page a store is written in, so the text converts as a whole. A
+    // code page that is unknown here or breaks the markup (a hand-edited record) leaves the text as it
+    // was: a store that could be read never becomes unreadable by its conversion.
+    bool converted = false;
+    const std::string convertedText = ConvertCodePage(text, from, processCodePage, &converted);
+    if (!converted || !ParseXmlText(convertedText, doc)) return ParseXmlText(text, doc);
+    version = doc.FirstChildElement("version");
+    if (version) version->SetAttribute("codepage", static_cast<int>(processCodePage));
+    return true;
 }

@@ -42,5 +42,10 @@ int ReadStoreDocument(TiXmlDocument& doc, const clGroupMaker& makeGroup, const c
 // is written and read whole by the group list.
 std::string StoreDocumentToText(const TiXmlDocument& doc);
 // False when the text is not well-formed XML or is nested deeper than any store can be (the document is
-// then not to be used).
+// then not to be used). The version element records the code page the text was written in; a store
+// without it was written in the system's legacy code page. Text in another code page than the process's
+// own is converted, so the next save writes it in the process's code page.
 bool StoreDocumentFromText(const std::string& text, TiXmlDocument& doc);
+// The same with the code pages given.
+bool StoreDocumentFromText(const std::string& text, TiXmlDocument& doc, unsigned legacyCodePage,
+                           unsigned processCodePage);

@@ -1,3 +1,4 @@
+#include "core/CodePages.h"
 #include "groups/Group.h"
 #include "groups/GroupStore.h"
 #include "groups/StoreXml.h"
@@ -347,7 +348,8 @@ TEST(GroupStoreDocument, WritesVersionThenGroupsWithCrLf) {
     clStoreTestGroup line("group_line", 0), vertical("group_vertical", 2);
     line.SetName("a");
     const std::string text = StoreTextOf({&line, &vertical});
-    EXPECT_EQ(text.rfind("<version>2.00</version>\r\n<group type=\"group_line\">\r\n    <data>\r\n"
+    const std::string version = "<version codepage=\"" + std::to_string(ProcessCodePage()) + "\">2.00</version>\r\n";
+    EXPECT_EQ(text.rfind(version + "<group type=\"group_line\">\r\n    <data>\r\n"
                          "        <name name=\"a\" />\r\n",
                          0),
               0u)
@@ -360,7 +362,7 @@ TEST(GroupStoreDocument, WritesVersionThenGroupsWithCrLf) {
         }
     }
 
-    EXPECT_EQ(StoreTextOf({}), "<version>2.00</version>\r\n");
+    EXPECT_EQ(StoreTextOf({}), version);
 }
 
 TEST(GroupStoreDocument, RoundTripKeepsOrderTypesAndContent) {
@@ -460,13 +462,19 @@ TEST(GroupStoreDocument, DamagedDocumentsNeverCrash) {
             TiXmlDocument cutDoc;
             if (!StoreDocumentFromText(text, cutDoc)) continue;
             ++parsed;
+            const std::string closed = text.substr(0, text.find_last_not_of("\r\n") + 1);
+            auto endsWith = [&closed](const std::string& end) {
+                return closed.size() >= end.size() && closed.compare(closed.size() - end.size(), end.size(), end) == 0;
+            };
+            EXPECT_TRUE(endsWith("</version>") || endsWith("</group>")) << "cut at " << cut << ": " << text;
             Maker maker;
             ReadStoreDocument(cutDoc, maker.Fn());
             for (auto& made : maker.made)
                 SavedText(*made);
         }
-        // A cut document is never well-formed except when nothing at all is left open.
-        EXPECT_LE(parsed, 2);
+        // A cut document is never well-formed except when nothing at all is left open: right after the
+        // version or a whole group.
+        EXPECT_LE(parsed, 3);
     }
 
     // The older form's inner text, cut anywhere, still loads some group.
