@@ -1,5 +1,6 @@
 # Sourced: starts a private Xvfb display (without a window manager) with a wallpaper and a compositing
-# manager, and exports DISPLAY. The caller's EXIT trap should call stop_xvfb.
+# manager, and exports DISPLAY. The caller's EXIT trap should call stop_xvfb. XVFB_SIZE (default 1280x800)
+# sets the screen size.
 #
 # The compositor lets layered windows blend with what lies behind them as on Windows; without it their
 # transparent parts show black. The wallpaper is a smooth gradient so that pixel probes of a spot see a
@@ -23,7 +24,7 @@ start_xvfb() {
   for n in $(seq 91 140); do
     [ -e "/tmp/.X$n-lock" ] && continue
     # Compositing needs the Composite extension and a 32-bit visual for windows with alpha.
-    Xvfb ":$n" -screen 0 1280x800x24 +extension Composite -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${XVFB_SIZE:-1280x800}x24" +extension Composite -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 1 50); do
       if [ -e "/tmp/.X11-unix/X$n" ]; then

@@ -2,6 +2,7 @@
 // The three layouts derive from clGroup and give it geometry and painting.
 #pragma once
 #include "groups/GroupHost.h"
+#include "groups/GroupPlaces.h"
 #include "items/Bitmap.h"
 #include "items/Item.h"
 #include "items/ItemLook.h"
@@ -145,6 +146,8 @@ public:
     clBitmap& GetPicture() { return m_picture; }
     // The window's paint lock, or null without a window.
     clPaintLock* GetPaintLock() const;
+    // Where the user left the group on each arrangement of monitors; user-interface thread only.
+    clGroupPlaces& Places() { return m_places; }
 
 protected:
     // Sets modified and wakes the render thread.
@@ -195,6 +198,7 @@ protected:
     int32_t m_reflectionFollowsGlobal = 1;
     int32_t m_showReflection = 1;
     int32_t m_batchMode = 0;
+    clGroupPlaces m_places;
 };
 
 // Items sorted by width (or height), smallest first; a copy, the group's list stays untouched.

@@ -432,8 +432,14 @@ LRESULT clGroupWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     }
     case WM_DISPLAYCHANGE:
-        if (m_group) m_group->MarkModified();
+        if (m_group) {
+            m_group->MarkModified();
+            PlaceForCurrentDisplays(*m_group, *this);
+        }
         return 0;
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETWORKAREA && m_group) PlaceForCurrentDisplays(*m_group, *this);
+        break;
     case WM_GROUP_REFRESH_BINS:
         if (m_group) m_group->RefreshRecycleBins();
         return 0;
