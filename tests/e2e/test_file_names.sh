@@ -8,8 +8,10 @@ FILE_NAME='日本語メモ.txt'
 MARK_STORE=$(mktemp /tmp/tessaly_names_store.XXXXXX)
 DS_OUT=$(mktemp /tmp/tessaly_names_ds.XXXXXX)
 EDITOR_PID=
+TXT_CLASS_ADDED=0
 cleanup() {
   [ -n "$EDITOR_PID" ] && kill "$EDITOR_PID" 2>/dev/null || true
+  [ "$TXT_CLASS_ADDED" = 1 ] && wine reg delete 'HKCR\.txt' /f >/dev/null 2>&1
   rm -f "$DESKTOP/$FILE_NAME" "$MARK_STORE" "$DS_OUT"
   stop_xvfb 2>/dev/null || true
 }
@@ -21,6 +23,10 @@ printf '<version>2.00</version>\r\n' > "$MARK_STORE"
 group 500 300 >> "$MARK_STORE"
 
 fresh_work_folder
+# Windows maps ".txt" to its class, which opens Notepad; this Wine prefix lacks the mapping. Lend it.
+if ! wine reg query 'HKCR\.txt' >/dev/null 2>&1; then
+  wine reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1 && TXT_CLASS_ADDED=1
+fi
 rm -f "$DESKTOP/$FILE_NAME"
 printf 'Notes kept under a Japanese name\r\n' > "$DESKTOP/$FILE_NAME"
 mkdir -p "$WORK/groups"
@@ -54,9 +60,8 @@ wait_until 20 '[ -n "$(editor)" ]' || fail "no window shows $FILE_NAME after a c
 EDITOR_PID=$(xdotool getwindowpid "$(editor)" 2>/dev/null || true)
 note "opened: $(xdotool getwindowname "$(editor)")"
 screenshot names_opened >/dev/null
-xdotool windowclose "$(editor)" 2>/dev/null || true
-wait_until 10 '[ -z "$(editor)" ]' || true
 [ -n "$EDITOR_PID" ] && kill "$EDITOR_PID" 2>/dev/null || true
+wait_until 10 '[ -z "$(editor)" ]' || fail "the editor did not end"
 EDITOR_PID=
 sleep 0.5
 
