@@ -3,6 +3,7 @@
 # wholly inside a small one (still near its bottom right) and back where the user put it when the large
 # screen returns. Each screen is a display of its own; Wine starts afresh on each.
 . "$(dirname "$0")/lib.sh"
+. "$ROOT/tools/xvfb.sh"
 
 OUTER_XVFB_PID=${XVFB_PID:-} OUTER_XCOMPMGR_PID=${XCOMPMGR_PID:-}
 XVFB_PID= XCOMPMGR_PID=
