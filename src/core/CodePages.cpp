@@ -11,8 +11,8 @@ unsigned LegacyCodePage() {
     // The system locale by name: older Wine refuses LOCALE_NAME_SYSTEM_DEFAULT itself.
     wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
     if (GetSystemDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) > 0)
-        GetLocaleInfoEx(name, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER, reinterpret_cast<LPWSTR>(&codePage),
-                        sizeof(codePage) / sizeof(wchar_t));
+        GetLocaleInfoEx(name, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                        reinterpret_cast<LPWSTR>(&codePage), sizeof(codePage) / sizeof(wchar_t));
     if (codePage == 0)
         GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
                        reinterpret_cast<LPWSTR>(&codePage), sizeof(codePage) / sizeof(wchar_t));

@@ -4,7 +4,8 @@ namespace {
 
 int RoundedQuotient(long long numerator, long long denominator) {
     const long long half = denominator / 2;
-    return static_cast<int>(numerator >= 0 ? (numerator + half) / denominator : -((-numerator + half) / denominator));
+    return static_cast<int>(numerator >= 0 ? (numerator + half) / denominator
+                                           : -((-numerator + half) / denominator));
 }
 
 } // namespace

@@ -29,8 +29,8 @@ struct clGroupPlace {
     // Empty for a position read from a store that remembered none: the absolute point in offset.
     std::string arrangement;
     std::string monitor;
-    RECT work = {0, 0, 0, 0};  // the monitor's work area at the time
-    POINT offset = {0, 0};     // the group's top-left from work's top-left
+    RECT work = {0, 0, 0, 0}; // the monitor's work area at the time
+    POINT offset = {0, 0};    // the group's top-left from work's top-left
 };
 
 // The places of one group, the most recently remembered last, at most kMaxPlaces of them.
@@ -71,7 +71,7 @@ clGroupPlace PlaceOf(const clMonitorArrangement& monitors, const RECT& rect);
 
 struct clPlacement {
     POINT at;
-    bool usedUnarranged;  // the position from before places were remembered was taken
+    bool usedUnarranged; // the position from before places were remembered was taken
 };
 
 // The placement rule. The place remembered for this arrangement, kept inside its monitor's work area;

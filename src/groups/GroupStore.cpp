@@ -172,7 +172,8 @@ std::string clGroup::SaveToText() {
 void BuildStoreDocument(TiXmlDocument& doc, const std::vector<clGroup*>& groups) {
     doc.Clear();
     // Readers before the code page was recorded look only at the version text.
-    AddTextElement(doc, "version", kGroupStoreVersion)->SetAttribute("codepage", static_cast<int>(ProcessCodePage()));
+    AddTextElement(doc, "version", kGroupStoreVersion)
+        ->SetAttribute("codepage", static_cast<int>(ProcessCodePage()));
     for (clGroup* group : groups) {
         TiXmlElement* element = AddElement(doc, "group");
         element->SetAttribute("type", group->GetTypeName());

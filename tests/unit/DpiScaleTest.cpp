@@ -16,8 +16,8 @@ struct LengthCase {
 
 TEST(DpiScale, LengthsRoundToTheNearestPixel) {
     const LengthCase cases[] = {
-        {24, 96, 24},  {24, 144, 36}, {24, 192, 48}, {25, 144, 38}, {-25, 144, -38}, {7, 120, 9},
-        {1, 144, 2},   {0, 192, 0},   {13, 168, 23}, {24, 0, 24},   {100, 240, 250},
+        {24, 96, 24}, {24, 144, 36}, {24, 192, 48}, {25, 144, 38}, {-25, 144, -38}, {7, 120, 9},
+        {1, 144, 2},  {0, 192, 0},   {13, 168, 23}, {24, 0, 24},   {100, 240, 250},
     };
     for (const LengthCase& c : cases) {
         EXPECT_EQ(ScaleLength(c.length, c.dpi), c.pixels) << c.length << " at " << c.dpi;
@@ -32,9 +32,18 @@ TEST(DpiScale, LengthsRoundToTheNearestPixel) {
 
 // Every measure of the layouts as one list, in a fixed order.
 std::vector<int> Flat(const clLayoutMeasures& m) {
-    return {m.iconSize,          m.captionBand,        m.minimumRowWidth,      m.line.panelHeight,
-            m.line.cell,         m.line.magnified,     m.vertical.cell,        m.vertical.magnified,
-            m.circle.width,      m.circle.ellipseHeight, m.circle.smallestSize, m.circle.largestSize,
+    return {m.iconSize,
+            m.captionBand,
+            m.minimumRowWidth,
+            m.line.panelHeight,
+            m.line.cell,
+            m.line.magnified,
+            m.vertical.cell,
+            m.vertical.magnified,
+            m.circle.width,
+            m.circle.ellipseHeight,
+            m.circle.smallestSize,
+            m.circle.largestSize,
             m.circle.magnifiedSize};
 }
 

@@ -7,7 +7,9 @@
 
 namespace {
 
-clMonitorArea Monitor(const char* id, RECT monitor, RECT work) { return {id, monitor, work}; }
+clMonitorArea Monitor(const char* id, RECT monitor, RECT work) {
+    return {id, monitor, work};
+}
 
 // A 1920 x 1080 display with the taskbar at the bottom, and the same display at 1024 x 768.
 const clMonitorArrangement kLarge = {Monitor("A", {0, 0, 1920, 1080}, {0, 0, 1920, 1040})};
@@ -29,7 +31,8 @@ const SIZE kGroup = {200, 50};
 clGroupPlaces Remembered(const std::vector<std::pair<clMonitorArrangement, POINT>>& at) {
     clGroupPlaces places;
     for (const auto& a : at)
-        places.Remember(PlaceOf(a.first, {a.second.x, a.second.y, a.second.x + kGroup.cx, a.second.y + kGroup.cy}));
+        places.Remember(
+            PlaceOf(a.first, {a.second.x, a.second.y, a.second.x + kGroup.cx, a.second.y + kGroup.cy}));
     return places;
 }
 
@@ -51,6 +54,7 @@ struct PlaceCase {
 };
 
 TEST(GroupPlaces, PlacementRule) {
+    // clang-format off
     const PlaceCase cases[] = {
         {"the place of a known arrangement, on the monitor at negative coordinates",
          Remembered({{kDual, {-1180, 200}}, {kLarge, {5, 5}}}), kDual, {0, 0}, {-1180, 200}, false},
@@ -76,21 +80,24 @@ TEST(GroupPlaces, PlacementRule) {
         {"a position from before places were remembered that does not fit is moved inside",
          Unarranged({1300, 800}), kSmall, {1300, 800}, {824, 678}, false},
         {"nothing remembered and inside: stays", clGroupPlaces(), kDual, {-700, 300}, {-700, 300}, false},
-        {"nothing remembered and across two monitors: into the one holding most of it", clGroupPlaces(), kDual,
-         {-50, 300}, {0, 300}, false},
+        {"nothing remembered and across two monitors: into the one holding most of it", clGroupPlaces(),
+         kDual, {-50, 300}, {0, 300}, false},
         {"nothing remembered and far off to the left: onto the nearest monitor", clGroupPlaces(), kDual,
          {-3000, 50}, {-1280, 50}, false},
         {"nothing remembered and under a taskbar on the left", clGroupPlaces(), kLargeTaskbarLeft, {10, 10},
          {62, 10}, false},
-        {"no monitors reported: nothing moves", Remembered({{kLarge, {1300, 800}}}), {}, {5, 6}, {5, 6}, false},
+        {"no monitors reported: nothing moves", Remembered({{kLarge, {1300, 800}}}), {}, {5, 6}, {5, 6},
+         false},
     };
+    // clang-format on
     for (const PlaceCase& c : cases) {
         const clPlacement p = PlaceGroup(c.places, c.now, kGroup, c.current);
         EXPECT_EQ(p.at.x, c.expected.x) << c.name;
         EXPECT_EQ(p.at.y, c.expected.y) << c.name;
         EXPECT_EQ(p.usedUnarranged, c.usedUnarranged) << c.name;
         if (!c.now.empty()) {
-            EXPECT_TRUE(InsideAWorkArea(c.now, {p.at.x, p.at.y, p.at.x + kGroup.cx, p.at.y + kGroup.cy})) << c.name;
+            EXPECT_TRUE(InsideAWorkArea(c.now, {p.at.x, p.at.y, p.at.x + kGroup.cx, p.at.y + kGroup.cy}))
+                << c.name;
         }
     }
 }
@@ -166,7 +173,7 @@ TEST(GroupPlaces, StoredAsAnElementOlderReadersSkip) {
         EXPECT_EQ(b.offset.x, a.offset.x);
         EXPECT_EQ(b.offset.y, a.offset.y);
     }
-    EXPECT_EQ(read.All()[0].offset.x, 100);  // from the left monitor's left edge at -1280
+    EXPECT_EQ(read.All()[0].offset.x, 100); // from the left monitor's left edge at -1280
 
     // A store that remembered no places gives its position as one from before places were remembered.
     TiXmlElement old("data");

@@ -348,9 +348,10 @@ TEST(GroupStoreDocument, WritesVersionThenGroupsWithCrLf) {
     clStoreTestGroup line("group_line", 0), vertical("group_vertical", 2);
     line.SetName("a");
     const std::string text = StoreTextOf({&line, &vertical});
-    const std::string version = "<version codepage=\"" + std::to_string(ProcessCodePage()) + "\">2.00</version>\r\n";
+    const std::string version =
+        "<version codepage=\"" + std::to_string(ProcessCodePage()) + "\">2.00</version>\r\n";
     EXPECT_EQ(text.rfind(version + "<group type=\"group_line\">\r\n    <data>\r\n"
-                         "        <name name=\"a\" />\r\n",
+                                   "        <name name=\"a\" />\r\n",
                          0),
               0u)
         << text;
@@ -464,7 +465,8 @@ TEST(GroupStoreDocument, DamagedDocumentsNeverCrash) {
             ++parsed;
             const std::string closed = text.substr(0, text.find_last_not_of("\r\n") + 1);
             auto endsWith = [&closed](const std::string& end) {
-                return closed.size() >= end.size() && closed.compare(closed.size() - end.size(), end.size(), end) == 0;
+                return closed.size() >= end.size() &&
+                       closed.compare(closed.size() - end.size(), end.size(), end) == 0;
             };
             EXPECT_TRUE(endsWith("</version>") || endsWith("</group>")) << "cut at " << cut << ": " << text;
             Maker maker;

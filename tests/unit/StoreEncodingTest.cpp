@@ -2,6 +2,7 @@
 #include "groups/GroupLine.h"
 #include "groups/GroupStore.h"
 #include "items/LinkItem.h"
+#include "GroupTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ const Utf8Case kUtf8Cases[] = {
     {"Japanese", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", true},
     {"an emoji outside the basic plane", "\xF0\x9F\x98\x80", true},
     {"e acute in Windows-1252", "Caf\xE9", false},
-    {"German umlauts in Windows-1252", "Schlie\xDF" "en \xFC" "ber", false},
+    {"German in Windows-1252", "Gr\xFC\xDF Gott", false},
     {"a sequence cut at the end", "\xE6\x97", false},
     {"an overlong slash", "\xC0\xAF", false},
     {"an overlong three-byte form", "\xE0\x80\xAF", false},
@@ -62,10 +63,11 @@ TEST(CodePages, FileTextComesInTheProcessCodePage) {
 
 // Line groups made from a store, kept for the test.
 struct ReadGroups {
+    clTestEnvironment env;
     std::vector<std::unique_ptr<clGroupLine>> groups;
     clGroupMaker Maker() {
         return [this](const std::string&) -> clGroup* {
-            groups.emplace_back(new clGroupLine());
+            groups.emplace_back(new clGroupLine(env));
             return groups.back().get();
         };
     }
@@ -78,20 +80,21 @@ struct ReadGroups {
 };
 
 // A store as an older version wrote it on a Western system: no code page recorded, text in Windows-1252.
-const char kLegacyStore[] = "<version>2.00</version>\r\n"
-                            "<group type=\"group_line\">\r\n"
-                            "    <data>\r\n"
-                            "        <name name=\"Caf\xE9 &amp; Co\" />\r\n"
-                            "        <pos x=\"10\" y=\"20\" />\r\n"
-                            "        <items>\r\n"
-                            "            <item type=\"link\">\r\n"
-                            "                <path>C:\\Users\\Zo\xE9\\Caf\xE9.txt</path>\r\n"
-                            "                <source_path>C:\\Users\\Zo\xE9\\Desktop\\Caf\xE9.txt</source_path>\r\n"
-                            "                <caption>Caf\xE9</caption>\r\n"
-                            "            </item>\r\n"
-                            "        </items>\r\n"
-                            "    </data>\r\n"
-                            "</group>\r\n";
+const char kLegacyStore[] =
+    "<version>2.00</version>\r\n"
+    "<group type=\"group_line\">\r\n"
+    "    <data>\r\n"
+    "        <name name=\"Caf\xE9 &amp; Co\" />\r\n"
+    "        <pos x=\"10\" y=\"20\" />\r\n"
+    "        <items>\r\n"
+    "            <item type=\"link\">\r\n"
+    "                <path>C:\\Users\\Zo\xE9\\Caf\xE9.txt</path>\r\n"
+    "                <source_path>C:\\Users\\Zo\xE9\\Desktop\\Caf\xE9.txt</source_path>\r\n"
+    "                <caption>Caf\xE9</caption>\r\n"
+    "            </item>\r\n"
+    "        </items>\r\n"
+    "    </data>\r\n"
+    "</group>\r\n";
 
 clLinkItem* FirstLink(const clGroup& group) {
     return group.GetItems().empty() ? nullptr : dynamic_cast<clLinkItem*>(group.GetItems().front());
@@ -131,7 +134,7 @@ TEST(StoreEncoding, LegacyStoreReadsBackRightAndIsRewrittenAsUtf8) {
 
 struct RecordedCase {
     const char* name;
-    std::string version; // the version element as stored
+    std::string version;   // the version element as stored
     std::string groupName; // the name attribute's bytes as stored
     unsigned legacy, process;
     std::string expected;
@@ -147,8 +150,8 @@ const RecordedCase kRecordedCases[] = {
      "Caf\xC3\xA9"},
     {"UTF-8 store taken back to older Windows", "<version codepage=\"65001\">2.00</version>", "Caf\xC3\xA9",
      1252, 1252, "Caf\xE9"},
-    {"a store recorded in 1252 on a system whose legacy page is another", "<version codepage=\"1252\">2.00</version>",
-     "Caf\xE9", 932, kUtf8CodePage, "Caf\xC3\xA9"},
+    {"a store recorded in 1252 on a system whose legacy page is another",
+     "<version codepage=\"1252\">2.00</version>", "Caf\xE9", 932, kUtf8CodePage, "Caf\xC3\xA9"},
     {"a code page unknown here leaves the text as it is", "<version codepage=\"99999\">2.00</version>",
      "Caf\xC3\xA9", 1252, kUtf8CodePage, "Caf\xC3\xA9"},
     {"the older text form converts too", "<version>1.00</version>", "Caf\xE9", 1252, kUtf8CodePage,
@@ -161,10 +164,12 @@ TEST(StoreEncoding, ConvertsFromTheRecordedOrLegacyCodePage) {
         const std::string inner = "<name name=\"" + c.groupName + "\" />";
         std::string escaped;
         for (char ch : inner)
-            escaped += ch == '<' ? std::string("&lt;") : ch == '>' ? std::string("&gt;")
-                     : ch == '"' ? std::string("&quot;") : std::string(1, ch);
-        const std::string text = c.version + "<group type=\"group_line\"><data>" + (textForm ? escaped : inner) +
-                                 "</data></group>";
+            escaped += ch == '<'   ? std::string("&lt;")
+                       : ch == '>' ? std::string("&gt;")
+                       : ch == '"' ? std::string("&quot;")
+                                   : std::string(1, ch);
+        const std::string text = c.version + "<group type=\"group_line\"><data>" +
+                                 (textForm ? escaped : inner) + "</data></group>";
         TiXmlDocument doc;
         ASSERT_TRUE(StoreDocumentFromText(text, doc, c.legacy, c.process)) << c.name;
         ReadGroups read;
