@@ -1,8 +1,10 @@
 #include "core/CodePages.h"
+#include "core/Languages.h"
 #include "groups/GroupLine.h"
 #include "groups/GroupStore.h"
 #include "items/LinkItem.h"
 #include "GroupTestSupport.h"
+#include "TestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,20 @@ const ProcessTextCase kProcessTextCases[] = {
 TEST(CodePages, FileTextComesInTheProcessCodePage) {
     for (const ProcessTextCase& c : kProcessTextCases)
         EXPECT_EQ(TextInProcessCodePage(c.bytes, c.legacy, c.process), c.expected) << c.name;
+}
+
+TEST(CodePages, LanguageFilesInEitherEncodingGiveTheSameTexts) {
+    // A translation as shipped (Windows-1252) and the same saved as UTF-8 by a newer editor.
+    TempDir dir;
+    WriteFileBytes(dir.File("legacy.txt"), "Exit=Beenden\r\nAdd Item=Hinzuf\xFCgen\r\n");
+    WriteFileBytes(dir.File("utf8.txt"), "Exit=Beenden\r\nAdd Item=Hinzuf\xC3\xBCgen\r\n");
+    ASSERT_EQ(ProcessCodePage(), kUtf8CodePage) << "the test program runs with the product's manifest";
+    for (const char* file : {"legacy.txt", "utf8.txt"}) {
+        clLanguageManager languages(dir.Path());
+        ASSERT_TRUE(languages.LoadLanguageFile(dir.File(file))) << file;
+        EXPECT_EQ(languages.Translate("Add Item"), "Hinzuf\xC3\xBCgen") << file;
+        EXPECT_EQ(languages.Translate("Exit"), "Beenden") << file;
+    }
 }
 
 // Line groups made from a store, kept for the test.
