@@ -212,7 +212,7 @@ bool AnyGroupDeleteRequested() {
 }
 
 bool RemoveDeletedGroups(bool* keptSome) {
-    // The shell's move dialogs run a message loop, and the housekeeping tick comes back here from it.
+    // The shell's move dialogs run a message loop, and a request arriving meanwhile comes back here from it.
     static bool running = false;
     if (running) return false;
     running = true;
