@@ -1,5 +1,6 @@
-// Render and store figures under Wine: the render cycle of each layout, hover-to-screen latency, saving
-// and loading a large store, and the CPU an idle program uses. Run with tools/bench.sh.
+// Render and store figures under Wine: the render cycle of each layout beside its floor (the layered
+// update alone), hover-to-screen latency, saving and loading a large store, and the CPU and private memory
+// of an idle program. Ends with one summary line for scripts. Run with tools/bench.sh.
 #include "app/GroupList.h"
 #include "core/Settings.h"
 #include "core/StoreFile.h"
@@ -9,6 +10,7 @@
 #include "groups/GroupStore.h"
 #include "groups/GroupVertical.h"
 #include "groups/GroupWindow.h"
+#include "items/Bitmap.h"
 #include "items/Drawing.h"
 #include "items/ItemLook.h"
 #include "items/PlainItems.h"
@@ -17,9 +19,11 @@
 #include <windows.h>
 #include <gdiplus.h>
 #include <ole2.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -54,8 +58,8 @@ std::unique_ptr<Gdiplus::Bitmap> MakeIcon() {
     auto bmp = std::make_unique<Gdiplus::Bitmap>(48, 48, PixelFormat32bppARGB);
     Gdiplus::Graphics g(bmp.get());
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    Gdiplus::LinearGradientBrush brush(Gdiplus::Point(0, 0), Gdiplus::Point(48, 48), Gdiplus::Color(255, 80, 160, 230),
-                                       Gdiplus::Color(255, 20, 60, 140));
+    Gdiplus::LinearGradientBrush brush(Gdiplus::Point(0, 0), Gdiplus::Point(48, 48),
+                                       Gdiplus::Color(255, 80, 160, 230), Gdiplus::Color(255, 20, 60, 140));
     g.FillEllipse(&brush, 2, 2, 44, 44);
     return bmp;
 }
@@ -68,15 +72,114 @@ clStandaloneGroupEnvironment& Env() {
 }
 
 clGroup* MakeGroup(int kind) {
-    return kind == 0 ? static_cast<clGroup*>(new clGroupLine(Env()))
-                     : kind == 1 ? static_cast<clGroup*>(new clGroupCircle(Env())) : new clGroupVertical(Env());
+    return kind == 0   ? static_cast<clGroup*>(new clGroupLine(Env()))
+           : kind == 1 ? static_cast<clGroup*>(new clGroupCircle(Env()))
+                       : new clGroupVertical(Env());
+}
+
+// ---- presenting only what changed: measured here, not yet taken up by the program ----
+
+// The smallest rectangle holding every pixel that differs between before and after; empty (all zero) when
+// they are equal, and the whole of after when their sizes differ.
+
+// Hands the pictures of one layered window over, each time only the part that differs from the last one:
+// under Wine the cost of a layered update grows with the area handed over, and a repaint mostly changes
+// the few items around the pointer.
+class clLayeredPresenter {
+public:
+    // Shows picture in window with its top-left corner at dst (screen coordinates).
+    void Present(HWND window, POINT dst, const clBitmap& picture);
+    // The next picture is handed over whole.
+    void Reset() { m_valid = false; }
+
+private:
+    clBitmap m_last;
+    POINT m_lastAt = {0, 0};
+    bool m_valid = false;
+};
+
+// The smallest rectangle holding every pixel that differs between before and after; empty (all zero) when
+// they are equal, and the whole of after when their sizes differ.
+RECT ChangedRect(const clBitmap& before, const clBitmap& after) {
+    const int w = after.GetWidth(), h = after.GetHeight();
+    if (before.GetWidth() != w || before.GetHeight() != h || !before.GetPixels() || !after.GetPixels())
+        return {0, 0, w, h};
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    // Most rows of a repaint are equal: whole-row compares find the first and last changed rows cheaply.
+    int top = 0;
+    while (top < h && std::memcmp(before.GetRow(top), after.GetRow(top), rowBytes) == 0)
+        ++top;
+    if (top == h) return {0, 0, 0, 0};
+    int bottom = h;
+    while (bottom > top + 1 &&
+           std::memcmp(before.GetRow(bottom - 1), after.GetRow(bottom - 1), rowBytes) == 0)
+        --bottom;
+    int left = w, right = 0;
+    for (int y = top; y < bottom; ++y) {
+        const auto* a = reinterpret_cast<const uint32_t*>(before.GetRow(y));
+        const auto* b = reinterpret_cast<const uint32_t*>(after.GetRow(y));
+        int x = 0;
+        while (x < left && a[x] == b[x])
+            ++x;
+        left = std::min(left, x);
+        int r = w;
+        while (r > right && a[r - 1] == b[r - 1])
+            --r;
+        right = std::max(right, r);
+    }
+    if (right <= left) return {0, 0, 0, 0};
+    return {left, top, right, bottom};
+}
+
+void clLayeredPresenter::Present(HWND window, POINT dst, const clBitmap& picture) {
+    const int w = picture.GetWidth(), h = picture.GetHeight();
+    const bool same = m_valid && m_lastAt.x == dst.x && m_lastAt.y == dst.y && m_last.GetWidth() == w &&
+                      m_last.GetHeight() == h;
+    const RECT dirty = same ? ChangedRect(m_last, picture) : RECT{0, 0, w, h};
+    if (same && dirty.right <= dirty.left) return; // the window shows this picture already
+    SIZE size = {w, h};
+    POINT src = {0, 0};
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    HDC screen = GetDC(nullptr);
+    UPDATELAYEREDWINDOWINFO info = {};
+    info.cbSize = sizeof(info);
+    info.hdcDst = screen;
+    info.pptDst = &dst;
+    info.psize = &size;
+    info.hdcSrc = picture.GetMemoryDC();
+    info.pptSrc = &src;
+    info.pblend = &blend;
+    info.dwFlags = ULW_ALPHA;
+    info.prcDirty = same ? &dirty : nullptr;
+    m_valid = UpdateLayeredWindowIndirect(window, &info) != FALSE;
+    // A refused part (a window whose size changed meanwhile) goes over whole.
+    if (!m_valid && same) {
+        info.prcDirty = nullptr;
+        m_valid = UpdateLayeredWindowIndirect(window, &info) != FALSE;
+    }
+    ReleaseDC(nullptr, screen);
+    if (!m_valid) return;
+    if (m_last.GetWidth() != w || m_last.GetHeight() != h) m_last.Resize(w, h);
+    picture.CopyTo(m_last);
+    m_lastAt = dst;
 }
 
 const char* kKindNames[] = {"line", "circle", "vertical"};
 
-void BenchRenderCycles(Gdiplus::Bitmap* icon) {
-    std::printf("render cycle (Paint + layered update), median of 40, budget 16.7 ms\n");
-    std::printf("%-9s %5s %3s %-11s %9s %8s\n", "layout", "items", "S", "reflections", "median ms", "budget");
+// What the summary line reports; a cycle is compared with its floor, the cost of presenting a picture
+// of the same size that is already drawn, so the ratio shows what drawing adds.
+struct Summary {
+    double typicalMs = 0, typicalFloorMs = 0;
+    double worstMs = 0, worstFloorMs = 0;
+    double hoverMs = 0;
+};
+
+void BenchRenderCycles(Gdiplus::Bitmap* icon, Summary& summary) {
+    std::printf(
+        "render cycle (Paint + layered update), median of 40, budget 16.7 ms; floor: the layered update\n"
+        "of the finished picture alone\n");
+    std::printf("%-9s %5s %3s %-11s %9s %8s %8s %6s\n", "layout", "items", "S", "reflections", "median ms",
+                "budget", "floor ms", "ratio");
     clSettings& settings = Env().Settings();
     for (int kind = 0; kind < 3; ++kind)
         for (int n : {10, 30, 60})
@@ -88,25 +191,188 @@ void BenchRenderCycles(Gdiplus::Bitmap* icon) {
                     window->SetGroup(MakeGroup(kind));
                     window->Create(nullptr);
                     clGroup* group = window->GetGroup();
-                    for (int i = 0; i < n; ++i) group->AppendItem(new BenchItem(icon));
+                    for (int i = 0; i < n; ++i)
+                        group->AppendItem(new BenchItem(icon));
                     RECT size = group->GetSize();
                     window->SetPosition({0, 0, size.right, size.bottom}, false);
                     ShowWindow(window->GetSafeHwnd(), SW_SHOWNOACTIVATE);
                     std::vector<double> times;
+                    const bool across = kind != 2;
+                    const long extent = across ? size.right : size.bottom;
                     for (int i = 0; i < 40; ++i) {
                         // Hover over a moving point so the magnified layout changes every cycle.
-                        clPointD p = {double(20 + (i * 13) % std::max(1L, size.right - 40)), double(size.bottom / 2)};
-                        group->OnHover(0, p);
+                        const double along = double(20 + (i * 13) % std::max(1L, extent - 40));
+                        group->OnHover(0, across ? clPointD{along, double(size.bottom / 2)}
+                                                 : clPointD{double(size.right / 2), along});
                         double t0 = NowMs();
                         group->Paint();
                         UpdateLayered(window->GetSafeHwnd(), group->GetPicture(), 255);
                         times.push_back(NowMs() - t0);
                     }
-                    double m = Median(times);
-                    std::printf("%-9s %5d %3d %-11s %9.2f %7.1f%%\n", kKindNames[kind], n, s, refl ? "on" : "off", m,
-                                100.0 * m / 16.7);
+                    // The last picture is finished: presenting it again costs only the layered update.
+                    std::vector<double> floors;
+                    for (int i = 0; i < 40; ++i) {
+                        double t0 = NowMs();
+                        UpdateLayered(window->GetSafeHwnd(), group->GetPicture(), 255);
+                        floors.push_back(NowMs() - t0);
+                    }
+                    const double m = Median(times), f = Median(floors);
+                    std::printf("%-9s %5d %3d %-11s %9.2f %7.1f%% %8.2f %6.2f\n", kKindNames[kind], n, s,
+                                refl ? "on" : "off", m, 100.0 * m / 16.7, f, f > 0 ? m / f : 0);
+                    if (refl && kind == 0 && n == 10 && s == 24)
+                        summary.typicalMs = m, summary.typicalFloorMs = f;
+                    if (refl && n == 60 && s == 48 && m > summary.worstMs)
+                        summary.worstMs = m, summary.worstFloorMs = f;
                     delete window;
                 }
+    settings.SetItemIconSize(24);
+    settings.set_reflection(1);
+}
+
+// Hands the finished picture to the layered window, whole or only the dirty part (null: whole).
+double TimeIndirectUpdate(HWND wnd, const clBitmap& picture, const RECT* dirty) {
+    RECT rc;
+    GetWindowRect(wnd, &rc);
+    POINT dst = {rc.left, rc.top};
+    SIZE size = {rc.right - rc.left, rc.bottom - rc.top};
+    POINT src = {0, 0};
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    std::vector<double> times;
+    for (int i = 0; i < 40; ++i) {
+        double t0 = NowMs();
+        HDC screen = GetDC(nullptr);
+        UPDATELAYEREDWINDOWINFO info = {};
+        info.cbSize = sizeof(info);
+        info.hdcDst = screen;
+        info.pptDst = &dst;
+        info.psize = &size;
+        info.hdcSrc = picture.GetMemoryDC();
+        info.pptSrc = &src;
+        info.pblend = &blend;
+        info.dwFlags = ULW_ALPHA;
+        info.prcDirty = dirty;
+        UpdateLayeredWindowIndirect(wnd, &info);
+        ReleaseDC(nullptr, screen);
+        times.push_back(NowMs() - t0);
+    }
+    return Median(times);
+}
+
+// Whether presenting only what changed pays: the same finished picture handed over whole and with a
+// dirty rectangle as wide as one magnified item (what a hover step changes in the middle of a row).
+void BenchDirtyRectangle(Gdiplus::Bitmap* icon) {
+    struct Config {
+        int kind, items, size;
+    };
+    const Config configs[] = {{0, 10, 24}, {0, 60, 48}, {1, 60, 48}, {2, 60, 48}};
+    std::printf("\nlayered update of a finished picture, whole or with a dirty rectangle, median of 40\n");
+    std::printf("%-9s %5s %3s %11s %9s %11s %9s\n", "layout", "items", "S", "window", "whole ms",
+                "dirty rect", "dirty ms");
+    clSettings& settings = Env().Settings();
+    for (const Config& c : configs) {
+        settings.SetItemIconSize(c.size);
+        auto* window = new clGroupWindow(Env());
+        window->SetGroup(MakeGroup(c.kind));
+        window->Create(nullptr);
+        clGroup* group = window->GetGroup();
+        for (int i = 0; i < c.items; ++i)
+            group->AppendItem(new BenchItem(icon));
+        RECT size = group->GetSize();
+        window->SetPosition({0, 0, size.right, size.bottom}, false);
+        ShowWindow(window->GetSafeHwnd(), SW_SHOWNOACTIVATE);
+        group->OnHover(0, {double(size.right / 2), double(size.bottom / 2)});
+        group->Paint();
+        const int w = size.right, h = size.bottom, cell = 2 * c.size;
+        const RECT dirty =
+            c.kind == 2 ? RECT{0, h / 2 - cell, w, h / 2 + cell} : RECT{w / 2 - cell, 0, w / 2 + cell, h};
+        const double whole = TimeIndirectUpdate(window->GetSafeHwnd(), group->GetPicture(), nullptr);
+        const double part = TimeIndirectUpdate(window->GetSafeHwnd(), group->GetPicture(), &dirty);
+        char dims[32], dirtyDims[32];
+        std::snprintf(dims, sizeof(dims), "%dx%d", w, h);
+        std::snprintf(dirtyDims, sizeof(dirtyDims), "%ldx%ld", dirty.right - dirty.left,
+                      dirty.bottom - dirty.top);
+        std::printf("%-9s %5d %3d %11s %9.2f %11s %9.2f\n", kKindNames[c.kind], c.items, c.size, dims, whole,
+                    dirtyDims, part);
+        delete window;
+    }
+    settings.SetItemIconSize(24);
+}
+
+// Where a cycle's time goes, for the typical group and the worst layouts: presenting alone, painting
+// a picture where nothing moved (every item's pixels kept), and painting while the magnification moves,
+// without and with reflections.
+void BenchCycleBreakdown(Gdiplus::Bitmap* icon) {
+    struct Config {
+        int kind, items, size;
+    };
+    const Config configs[] = {{0, 10, 24}, {0, 60, 48}, {1, 60, 48}, {2, 60, 48}};
+    std::printf(
+        "\nwhere a cycle goes (ms, median of 40): presenting alone, painting with nothing moved, painting\n"
+        "while the magnification moves, without and with reflections; then the part of the window a moving\n"
+        "step changes, the cost of finding it (comparing with a kept copy of the last picture) and of\n"
+        "presenting only that part, finding included\n");
+    std::printf("%-9s %5s %3s %8s %12s %14s %14s %10s %8s %8s\n", "layout", "items", "S", "present",
+                "still, refl", "moving", "moving, refl", "changed %", "diff ms", "partial");
+    clSettings& settings = Env().Settings();
+    for (const Config& c : configs) {
+        double still = 0, moving[2] = {0, 0}, present = 0, changed = 0, diff = 0, partial = 0;
+        for (int refl : {0, 1}) {
+            settings.SetItemIconSize(c.size);
+            settings.set_reflection(refl);
+            auto* window = new clGroupWindow(Env());
+            window->SetGroup(MakeGroup(c.kind));
+            window->Create(nullptr);
+            clGroup* group = window->GetGroup();
+            for (int i = 0; i < c.items; ++i)
+                group->AppendItem(new BenchItem(icon));
+            RECT size = group->GetSize();
+            window->SetPosition({0, 0, size.right, size.bottom}, false);
+            ShowWindow(window->GetSafeHwnd(), SW_SHOWNOACTIVATE);
+            const bool across = c.kind != 2;
+            const long extent = across ? size.right : size.bottom;
+            std::vector<double> times, kept, shown, changedShares, diffs, partials;
+            clBitmap last;
+            clLayeredPresenter presenter;
+            for (int i = 0; i < 40; ++i) {
+                const double along = double(20 + (i * 13) % std::max(1L, extent - 40));
+                group->OnHover(0, across ? clPointD{along, double(size.bottom / 2)}
+                                         : clPointD{double(size.right / 2), along});
+                double t0 = NowMs();
+                group->Paint();
+                times.push_back(NowMs() - t0);
+                // The changed part is looked at with reflections only, as the typical group shows them.
+                if (refl) {
+                    const clBitmap& picture = group->GetPicture();
+                    t0 = NowMs();
+                    const RECT dirty = ChangedRect(last, picture);
+                    if (last.GetWidth() != picture.GetWidth() || last.GetHeight() != picture.GetHeight())
+                        last.Resize(picture.GetWidth(), picture.GetHeight());
+                    picture.CopyTo(last);
+                    diffs.push_back(NowMs() - t0);
+                    t0 = NowMs();
+                    presenter.Present(window->GetSafeHwnd(), {0, 0}, picture);
+                    if (i > 0) partials.push_back(NowMs() - t0);
+                    if (i > 0)
+                        changedShares.push_back(100.0 * (dirty.right - dirty.left) *
+                                                (dirty.bottom - dirty.top) /
+                                                (double(picture.GetWidth()) * picture.GetHeight()));
+                }
+                t0 = NowMs();
+                group->Paint();
+                kept.push_back(NowMs() - t0);
+                t0 = NowMs();
+                UpdateLayered(window->GetSafeHwnd(), group->GetPicture(), 255);
+                shown.push_back(NowMs() - t0);
+            }
+            moving[refl] = Median(times);
+            if (refl)
+                still = Median(kept), present = Median(shown), changed = Median(changedShares),
+                diff = Median(diffs), partial = Median(partials);
+            delete window;
+        }
+        std::printf("%-9s %5d %3d %8.2f %12.2f %14.2f %14.2f %9.0f%% %8.2f %8.2f\n", kKindNames[c.kind],
+                    c.items, c.size, present, still, moving[0], moving[1], changed, diff, partial);
+    }
     settings.SetItemIconSize(24);
     settings.set_reflection(1);
 }
@@ -122,12 +388,13 @@ void PumpFor(double ms) {
     KillTimer(nullptr, timer);
 }
 
-void BenchHoverLatency(Gdiplus::Bitmap* icon) {
+void BenchHoverLatency(Gdiplus::Bitmap* icon, Summary& summary) {
     auto* window = new clGroupWindow(Env());
     window->SetGroup(new clGroupLine(Env()));
     window->Create(nullptr);
     clGroup* group = window->GetGroup();
-    for (int i = 0; i < 10; ++i) group->AppendItem(new BenchItem(icon));
+    for (int i = 0; i < 10; ++i)
+        group->AppendItem(new BenchItem(icon));
     RECT size = group->GetSize();
     window->SetPosition({0, 0, size.right, size.bottom}, false);
     ShowWindow(window->GetSafeHwnd(), SW_SHOWNOACTIVATE);
@@ -139,13 +406,15 @@ void BenchHoverLatency(Gdiplus::Bitmap* icon) {
         double t0 = NowMs();
         group->OnHover(0, p);
         // The cycle clears the flag in Paint and holds the lock until the picture is on the screen.
-        while (group->NeedsRepaint()) Sleep(0);
+        while (group->NeedsRepaint())
+            Sleep(0);
         window->GetPaintLock().Lock();
         window->GetPaintLock().Unlock();
         times.push_back(NowMs() - t0);
         PumpFor(5);
     }
-    std::printf("\nhover to screen (line, 10 items, S 24): median %.2f ms\n", Median(times));
+    summary.hoverMs = Median(times);
+    std::printf("\nhover to screen (line, 10 items, S 24): median %.2f ms\n", summary.hoverMs);
     delete window;
 }
 
@@ -153,8 +422,9 @@ void BenchStore(Gdiplus::Bitmap* icon) {
     std::vector<clGroup*> groups;
     for (int g = 0; g < 20; ++g) {
         clGroup* group = MakeGroup(g % 3);
-        for (int i = 0; i < 50; ++i) group->AppendItem(i % 10 == 9 ? static_cast<clItem*>(new clDelimiterItem())
-                                                                  : new BenchItem(icon));
+        for (int i = 0; i < 50; ++i)
+            group->AppendItem(i % 10 == 9 ? static_cast<clItem*>(new clDelimiterItem())
+                                          : new BenchItem(icon));
         groups.push_back(group);
     }
     char tmp[MAX_PATH];
@@ -182,7 +452,8 @@ void BenchStore(Gdiplus::Bitmap* icon) {
     std::printf("\nstore of 20 groups x 50 items: save median %.2f ms, load median %.2f ms\n", Median(save),
                 Median(load));
     DeleteFileA(path.c_str());
-    for (clGroup* g : groups) delete g;
+    for (clGroup* g : groups)
+        delete g;
 }
 
 void BenchIdle(Gdiplus::Bitmap* icon) {
@@ -191,7 +462,8 @@ void BenchIdle(Gdiplus::Bitmap* icon) {
         auto* window = new clGroupWindow(Env());
         window->SetGroup(MakeGroup(w % 3));
         window->Create(nullptr);
-        for (int i = 0; i < 10; ++i) window->GetGroup()->AppendItem(new BenchItem(icon));
+        for (int i = 0; i < 10; ++i)
+            window->GetGroup()->AppendItem(new BenchItem(icon));
         RECT size = window->GetGroup()->GetSize();
         window->SetPosition({w * 30, w * 40, w * 30 + size.right, w * 40 + size.bottom}, false);
         ShowWindow(window->GetSafeHwnd(), SW_SHOWNOACTIVATE);
@@ -200,7 +472,7 @@ void BenchIdle(Gdiplus::Bitmap* icon) {
     }
     // The pointer resting on a group keeps its 50 ms leave check running; idle means away from them.
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-    PumpFor(1000);  // first paints
+    PumpFor(1000); // first paints
     FILETIME c, e, k0, u0, k1, u1;
     GetProcessTimes(GetCurrentProcess(), &c, &e, &k0, &u0);
     PumpFor(10000);
@@ -211,12 +483,23 @@ void BenchIdle(Gdiplus::Bitmap* icon) {
         y.LowPart = b.dwLowDateTime, y.HighPart = b.dwHighDateTime;
         return (y.QuadPart - x.QuadPart) / 10000.0;
     };
-    std::printf("\nidle, 10 groups shown, 10 s: CPU %.1f ms (user %.1f, kernel %.1f)\n", ms(u0, u1) + ms(k0, k1),
-                ms(u0, u1), ms(k0, k1));
-    for (clGroupWindow* w : windows) delete w;
+    std::printf("idle, 10 groups shown, 10 s: CPU %.1f ms (user %.1f, kernel %.1f)\n",
+                ms(u0, u1) + ms(k0, k1), ms(u0, u1), ms(k0, k1));
+    PROCESS_MEMORY_COUNTERS_EX memory = {};
+    memory.cb = sizeof(memory);
+    if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
+                             sizeof(memory))) {
+        // The commit charge is the process's private memory; Wine 8 leaves PrivateUsage at 0 and reports
+        // the same figure as PagefileUsage only.
+        const SIZE_T priv = memory.PrivateUsage ? memory.PrivateUsage : memory.PagefileUsage;
+        std::printf("private memory, 10 groups shown: %.1f MB (working set %.1f MB)\n\n",
+                    priv / (1024.0 * 1024.0), memory.WorkingSetSize / (1024.0 * 1024.0));
+    }
+    for (clGroupWindow* w : windows)
+        delete w;
 }
 
-}  // namespace
+} // namespace
 
 int main() {
     OleInitialize(nullptr);
@@ -229,10 +512,19 @@ int main() {
         for (int kind = 0; kind < 3; ++kind)
             Env().StyleLibrary().ApplyStyle(kind, Env().Settings().GetGroupStyleName(kind), Env().Styles());
         auto icon = MakeIcon();
-        BenchRenderCycles(icon.get());
-        BenchHoverLatency(icon.get());
-        BenchStore(icon.get());
+        // Idle first: its private memory is then that of a program showing 10 groups, not what the heap
+        // kept from the larger benchmarks.
         BenchIdle(icon.get());
+        Summary summary;
+        BenchRenderCycles(icon.get(), summary);
+        BenchHoverLatency(icon.get(), summary);
+        BenchCycleBreakdown(icon.get());
+        BenchDirtyRectangle(icon.get());
+        BenchStore(icon.get());
+        std::printf("\nsummary typical_ms=%.2f typical_floor_ms=%.2f worst_ms=%.2f worst_floor_ms=%.2f "
+                    "hover_ms=%.2f\n",
+                    summary.typicalMs, summary.typicalFloorMs, summary.worstMs, summary.worstFloorMs,
+                    summary.hoverMs);
     }
     Gdiplus::GdiplusShutdown(token);
     OleUninitialize();

@@ -5,6 +5,7 @@
 #include "dialogs/StyleServices.h"
 #include "groups/GroupEnvironment.h"
 
+#include <functional>
 #include <memory>
 
 class clStyleGallery;
@@ -29,6 +30,12 @@ public:
     clStyleGallery& Gallery();
     // Settings, styles and previews together, as the style dialogs take them.
     const clStyleServices& StyleServices();
+    void GroupRequestRaised() override {
+        if (onGroupRequest) onGroupRequest();
+    }
+
+    // Set by the main window: how a group's request reaches it.
+    std::function<void()> onGroupRequest;
 
 private:
     clAppGroupEnvironment();

@@ -205,8 +205,14 @@ bool AnyGroupNeedsSave() {
     return false;
 }
 
+bool AnyGroupDeleteRequested() {
+    for (clGroupWindow* window : GetGroupList().Windows())
+        if (window->IsDeleteRequested()) return true;
+    return false;
+}
+
 bool RemoveDeletedGroups(bool* keptSome) {
-    // The shell's move dialogs run a message loop, and the housekeeping tick comes back here from it.
+    // The shell's move dialogs run a message loop, and a request arriving meanwhile comes back here from it.
     static bool running = false;
     if (running) return false;
     running = true;

@@ -78,6 +78,7 @@ clStoreLoad RetryHeldStore(const std::string& storePath, HWND desktopOwner);
 void SaveGroups(const std::string& storePath);
 // True when any window asks for a save.
 bool AnyGroupNeedsSave();
+bool AnyGroupDeleteRequested();
 // Takes out and destroys every window whose deletion was requested, after every file its items hold
 // in the files folder went back to the desktop; true when any was removed. A group with a file that
 // could not go back stays with the items that hold such files, its request cleared, and keptSome is set.

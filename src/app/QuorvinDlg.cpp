@@ -33,11 +33,18 @@ bool g_showDesktopMode = false;
 bool g_trayRightPressed = false;
 
 enum : UINT_PTR {
-    TIMER_HOUSEKEEPING = 1,
+    TIMER_SAVE = 1, // one-shot, armed by a group's request
     TIMER_SHOW_DESKTOP = 2,
     TIMER_TRAY_CLICK = 3,
-    TIMER_TRAY_RETRY = 4
+    TIMER_TRAY_RETRY = 4,
+    TIMER_BINS = 5,       // only for a while after a change that may concern the recycle bin
+    TIMER_HELD_STORE = 6, // only while another program holds the store
 };
+
+// A change is saved this long after the first request, so a burst of requests makes one save, well within
+// the 200 ms users are promised.
+const UINT kSaveDelayMs = 100;
+const UINT kHeldStoreRetryMs = 1000;
 
 // A start with Windows can come before the shell has its notification area; the icon is tried again
 // every second for two minutes, after which only the shell's "TaskbarCreated" brings it back.
@@ -186,6 +193,10 @@ CQuorvinDlg::CQuorvinDlg() : CQuorvinBaseDlg(IDD_QUORVIN_DIALOG) {
     m_journal = std::make_unique<clMoveJournal>(m_settings->GetGroupsFolder() + "\\journal.txt",
                                                 m_settings->GetFilesFolder());
     SetMoveJournal(m_journal.get());
+    // From any thread; one message waits in the queue at a time.
+    clAppGroupEnvironment::Instance().onGroupRequest = [this] {
+        if (m_hWnd && !m_housekeepingPosted.exchange(true)) PostMessageA(m_hWnd, WM_HOUSEKEEPING, 0, 0);
+    };
     GetGroupList();
     ConnectStyleSwitching();
     if (firstStart) {
@@ -241,7 +252,12 @@ BOOL CQuorvinDlg::OnInitDialog() {
     if (m_storeLoad.kind != clStoreLoad::kLoaded) PostMessageA(m_hWnd, WM_STORE_NOTICE, 0, 0);
     // Items of a held store are unknown, so its files could look stray: that waits until it is read.
     if (!IsStoreHeld() && RecoverFiles() > 0) SaveAll();
-    SetTimer(m_hWnd, TIMER_HOUSEKEEPING, 200, nullptr);
+    // A held store is tried again about once a second; its groups appear when it can be read.
+    if (IsStoreHeld()) SetTimer(m_hWnd, TIMER_HELD_STORE, kHeldStoreRetryMs, nullptr);
+    m_binWatch = std::make_unique<clRecycleBinWatch>(m_hWnd, WM_BIN_CHANGED);
+    CheckBinsForAWhile(); // the bin items take the state the bin has now
+    // Requests raised while the groups were loaded had no window to go to yet.
+    if (AnyGroupNeedsSave() || AnyGroupDeleteRequested()) OnHousekeepingRequest();
     LoadHookLibrary();
     PostMessageA(m_hWnd, WM_APPLY_HOTKEY, 0, 0);
     clAppGroupEnvironment::Instance().Gallery().Start();
@@ -373,7 +389,11 @@ void CQuorvinDlg::OnCancel() {
 }
 
 void CQuorvinDlg::OnDestroy() {
-    KillTimer(m_hWnd, TIMER_HOUSEKEEPING);
+    KillTimer(m_hWnd, TIMER_SAVE);
+    KillTimer(m_hWnd, TIMER_BINS);
+    KillTimer(m_hWnd, TIMER_HELD_STORE);
+    m_binWatch.reset();
+    clAppGroupEnvironment::Instance().onGroupRequest = nullptr;
     KillTimer(m_hWnd, TIMER_SHOW_DESKTOP);
     KillTimer(m_hWnd, TIMER_TRAY_CLICK);
     // Preview threads draw with GDI+, which ends with the program.
@@ -604,34 +624,17 @@ void CQuorvinDlg::OnTimer(UINT_PTR id) {
             AddTrayIcon();
         }
         break;
-    case TIMER_HOUSEKEEPING: {
-        bool groupKept = false;
-        const bool removed = RemoveDeletedGroups(&groupKept);
-        // Only recycle bin items act on the refresh; an idle program should not wake every group for it.
-        for (clGroupWindow* window : GetGroupList().Windows()) {
-            const std::vector<clItem*> items = window->GetGroup()->GetItems();
-            if (std::any_of(items.begin(), items.end(), [](clItem* item) { return item->IsRecycleBin(); }))
-                PostMessageA(window->GetSafeHwnd(), WM_GROUP_REFRESH_BINS, 0, 0);
-        }
-        bool storeRead = false;
-        // A held store is tried again about once a second; its groups appear when it can be read.
-        if (IsStoreHeld() && ++m_heldStoreTicks % 5 == 0) {
-            const clStoreLoad retry = RetryHeldStore(StorePath(), m_desktopOwner);
-            storeRead = retry.kind != clStoreLoad::kHeld;
-            if (storeRead) RecoverFiles();
-            if (retry.kind == clStoreLoad::kKeptAside) {
-                m_storeLoad = retry;
-                PostMessageA(m_hWnd, WM_STORE_NOTICE, 0, 0);
-            }
-        }
-        if (removed || storeRead || AnyGroupNeedsSave()) SaveAll();
-        if (groupKept) {
-            const std::string text = Translate(
-                "Some files could not be moved back to the desktop, so the group was kept with their items.");
-            MessageBoxA(m_hWnd, text.c_str(), "Tessaly", MB_OK | MB_ICONWARNING);
-        }
+    case TIMER_SAVE:
+        KillTimer(m_hWnd, TIMER_SAVE);
+        m_saveArmed = false;
+        Housekeep();
         break;
-    }
+    case TIMER_BINS:
+        CheckBins();
+        break;
+    case TIMER_HELD_STORE:
+        RetryHeldStoreNow();
+        break;
     case TIMER_SHOW_DESKTOP: {
         ShowDesktopProbe probe = {FindWindowA("WorkerW", nullptr), false};
         EnumWindows(&FindShowDesktopWindow, reinterpret_cast<LPARAM>(&probe));
@@ -642,6 +645,71 @@ void CQuorvinDlg::OnTimer(UINT_PTR id) {
         break;
     }
     }
+}
+
+void CQuorvinDlg::OnHousekeepingRequest() {
+    m_housekeepingPosted = false;
+    // A new item may be a recycle bin, which starts out empty until it has asked.
+    CheckBinsForAWhile();
+    if (AnyGroupDeleteRequested()) {
+        Housekeep(); // a removal is done at once
+    } else if (!m_saveArmed && AnyGroupNeedsSave()) {
+        m_saveArmed = SetTimer(m_hWnd, TIMER_SAVE, kSaveDelayMs, nullptr) != 0;
+        if (!m_saveArmed) Housekeep();
+    }
+}
+
+void CQuorvinDlg::Housekeep() {
+    // The shell's move dialogs run a message loop, which may bring another request back here meanwhile.
+    ++m_housekeepingDepth;
+    bool groupKept = false;
+    const bool removed = RemoveDeletedGroups(&groupKept);
+    if (removed || AnyGroupNeedsSave()) SaveAll();
+    --m_housekeepingDepth;
+    // A removal asked for while an outer one ran was skipped by it.
+    if (m_housekeepingDepth == 0 && AnyGroupDeleteRequested() && !m_housekeepingPosted.exchange(true))
+        PostMessageA(m_hWnd, WM_HOUSEKEEPING, 0, 0);
+    if (groupKept) {
+        const std::string text = Translate(
+            "Some files could not be moved back to the desktop, so the group was kept with their items.");
+        MessageBoxA(m_hWnd, text.c_str(), "Tessaly", MB_OK | MB_ICONWARNING);
+    }
+}
+
+void CQuorvinDlg::CheckBinsForAWhile() {
+    if (m_binChecksLeft <= 0) SetTimer(m_hWnd, TIMER_BINS, kBinCheckPeriodMs, nullptr);
+    m_binChecksLeft = kBinCheckCount;
+    CheckBins();
+}
+
+void CQuorvinDlg::CheckBins() {
+    // Only recycle bin items act on the refresh; the other groups are not woken for it.
+    for (clGroupWindow* window : GetGroupList().Windows()) {
+        const std::vector<clItem*> items = window->GetGroup()->GetItems();
+        if (std::any_of(items.begin(), items.end(), [](clItem* item) { return item->IsRecycleBin(); }))
+            PostMessageA(window->GetSafeHwnd(), WM_GROUP_REFRESH_BINS, 0, 0);
+    }
+    if (--m_binChecksLeft <= 0) {
+        m_binChecksLeft = 0;
+        KillTimer(m_hWnd, TIMER_BINS);
+    }
+}
+
+void CQuorvinDlg::RetryHeldStoreNow() {
+    if (!IsStoreHeld()) {
+        KillTimer(m_hWnd, TIMER_HELD_STORE);
+        return;
+    }
+    const clStoreLoad retry = RetryHeldStore(StorePath(), m_desktopOwner);
+    if (retry.kind == clStoreLoad::kHeld) return;
+    KillTimer(m_hWnd, TIMER_HELD_STORE);
+    RecoverFiles();
+    if (retry.kind == clStoreLoad::kKeptAside) {
+        m_storeLoad = retry;
+        PostMessageA(m_hWnd, WM_STORE_NOTICE, 0, 0);
+    }
+    SaveAll();
+    CheckBinsForAWhile();
 }
 
 INT_PTR CQuorvinDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -698,6 +766,13 @@ INT_PTR CQuorvinDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_HOTKEY:
         if (wParam == clKeyboardHotkey::kId) FocusGroupNearPointer(GetGroupList().Windows());
+        return TRUE;
+    case WM_HOUSEKEEPING:
+        OnHousekeepingRequest();
+        return TRUE;
+    case WM_BIN_CHANGED:
+        clRecycleBinWatch::TakeNotification(wParam, lParam);
+        CheckBinsForAWhile();
         return TRUE;
     case WM_CLOSE:
         Hide(); // the close box only hides the settings window

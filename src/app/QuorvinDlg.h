@@ -4,6 +4,7 @@
 #include "app/GroupList.h"
 #include "app/InstanceRequest.h"
 #include "app/KeyboardHotkey.h"
+#include "app/RecycleBinWatch.h"
 #include "core/Languages.h"
 #include "core/MoveJournal.h"
 #include "core/Snapshots.h"
@@ -11,6 +12,7 @@
 
 #include <windows.h>
 #include <shellapi.h>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,12 +22,14 @@ class CSettingsGeneralDialog;
 
 // Messages the tray icon and the mouse-hook library send to the main window.
 enum : UINT {
-    WM_TRAY_NOTIFY = WM_USER + 1,      // 0x0401
-    WM_HOOK_WHEEL = 0x0402,            // low word of wParam: wheel distance
+    WM_TRAY_NOTIFY = WM_USER + 1, // 0x0401
+    WM_HOOK_WHEEL = 0x0402,       // low word of wParam: wheel distance
     WM_HOOK_MOUSE_PRESSED = 0x0403,
     WM_HOOK_SHOW_DESKTOP = 0x0406,
     WM_STORE_NOTICE = WM_APP + 0x10, // tells the user about a store that could not be read
     WM_APPLY_HOTKEY = WM_APP + 0x11, // (re)registers the keyboard hotkey and tells about a problem
+    WM_HOUSEKEEPING = WM_APP + 0x12, // a group window asked for a save or its removal
+    WM_BIN_CHANGED = WM_APP + 0x13,  // the shell reports a change that may concern the recycle bin
 };
 enum : UINT {
     ID_CMD_GROUPS_CHANGED = 1028,
@@ -95,6 +99,13 @@ private:
     std::string StorePath() const;
     void AddGroup(const char* typeName);
     void SetGroupsZOrder(HWND insertAfter, UINT extraFlags);
+    // Removes the groups asked to go and saves what asked for it; runs when a group asks, not on a clock.
+    void Housekeep();
+    void OnHousekeepingRequest();
+    // Asks the recycle bin items for the bin's state a few times, until a change has settled.
+    void CheckBinsForAWhile();
+    void CheckBins();
+    void RetryHeldStoreNow();
 
     NOTIFYICONDATAA m_tray = {};
     bool m_trayAdded = false;
@@ -103,7 +114,11 @@ private:
     clStoreLoad m_storeLoad;
     std::unique_ptr<clMoveJournal> m_journal;
     std::vector<clSnapshot> m_snapshotChoices;
-    int m_heldStoreTicks = 0;
+    std::unique_ptr<clRecycleBinWatch> m_binWatch;
+    int m_binChecksLeft = 0;
+    bool m_saveArmed = false;
+    int m_housekeepingDepth = 0;
+    std::atomic<bool> m_housekeepingPosted{false};
     HMODULE m_hookLibrary = nullptr;
     HMODULE m_shellLibrary = nullptr;
     HWND m_desktopOwner = nullptr;

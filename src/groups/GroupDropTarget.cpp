@@ -293,7 +293,14 @@ bool DeleteToRecycleBin(const std::string& path) {
     op.wFunc = FO_DELETE;
     op.pFrom = from.c_str();
     op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI | FOF_NOCONFIRMMKDIR;
-    return SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted;
+    const bool deleted = SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted;
+    // Not every shell announces what it sends to the bin (Wine does not), and the bin items follow the bin
+    // through these announcements only.
+    if (deleted) {
+        const clIdList bin = clIdList::RecycleBinIdList();
+        if (!bin.IsEmpty()) SHChangeNotify(SHCNE_UPDATEDIR, SHCNF_IDLIST, bin.Get(), nullptr);
+    }
+    return deleted;
 }
 
 int PlaceDroppedObjects(clGroup& group, clItem* target, const std::vector<clIdList>& lists,

@@ -41,6 +41,8 @@ public:
     virtual void EditGroupProperties(HWND owner, clGroup* group) = 0;
     // Whether the dialogs above are at hand.
     virtual bool HasDialogs() const = 0;
+    // A group window asked for a save or for its removal (any thread); the program attends to it soon.
+    virtual void GroupRequestRaised() {}
 };
 
 // Groups on their own, as tools and tests use them: settings over the given work root (empty: the

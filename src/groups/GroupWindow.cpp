@@ -149,9 +149,9 @@ void clGroupWindow::RenderLoop() {
         if (cycles == 3) {
             Sleep(1);
         } else if (m_renderRunning) {
-            // Nothing to paint: sleep until something changes. The limit only guards against a change
-            // that forgot to signal.
-            WaitForRender(seen, 1000);
+            // Nothing to paint: sleep until something changes. No time limit, so a window at rest never
+            // wakes; every change raises the render signal.
+            WaitForRender(seen, 0xFFFFFFFFu);
         }
     }
 }

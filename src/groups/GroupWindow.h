@@ -53,12 +53,19 @@ public:
     void DropObjects(const std::vector<clIdList>& lists, const POINT* point);
 
     clIGroupEnvironment& Environment() const { return m_environment; }
-    // The group changed in a way the store must be written for; the group list saves and clears it.
-    void MarkNeedsSave() { m_needsSave = 1; }
+    // The group changed in a way the store must be written for; the group list saves it
+    // soon after the environment is told, and clears it.
+    void MarkNeedsSave() {
+        m_needsSave = 1;
+        m_environment.GroupRequestRaised();
+    }
     bool NeedsSave() const { return m_needsSave != 0; }
     void ClearNeedsSave() { m_needsSave = 0; }
-    // The user asked to delete the group; the group list does it on its next round.
-    void RequestDelete() { m_deleteRequested = 1; }
+    // The user asked to delete the group; the group list does it when told through the environment.
+    void RequestDelete() {
+        m_deleteRequested = 1;
+        m_environment.GroupRequestRaised();
+    }
     bool IsDeleteRequested() const { return m_deleteRequested != 0; }
     void ClearDeleteRequest() { m_deleteRequested = 0; }
     // The item drag that started on this window has ended: the press it came from is over too.

@@ -90,6 +90,11 @@ bool clItem::IsRecycleBin() const {
 }
 void clItem::Refresh() {}
 
+void clItem::RequestRedraw() {
+    needsRedraw = 1;
+    SignalRender();
+}
+
 void clItem::StartBlink() {
     if (m_blinkRunning) return;
     // The previous blink has cleared its flag; its thread is at most returning.

@@ -84,6 +84,8 @@ public:
     // Set whenever the item's look changes (blink steps, icon changes); cleared by drawing; the group
     // polls it from its render thread to decide whether to repaint.
     std::atomic<int32_t> needsRedraw{1};
+    // Sets needsRedraw and wakes the render threads, which otherwise sleep until the next change.
+    void RequestRedraw();
 
 protected:
     clPointD m_position;

@@ -38,7 +38,7 @@ void clStackItem::InsertItem(clLinkItem* item, int index) {
         const int at = std::max(0, std::min(index, static_cast<int>(m_items.size())));
         m_items.emplace(m_items.begin() + at, item);
     }
-    needsRedraw = 1;
+    RequestRedraw();
 }
 
 bool clStackItem::RemoveItem(clLinkItem* item) {
@@ -72,7 +72,7 @@ void clStackItem::DeleteMember(clLinkItem* item) {
         m_items.erase(m_items.begin() + index);
     }
     gone.reset();
-    needsRedraw = 1;
+    RequestRedraw();
 }
 
 clItem* clStackItem::Clone() const {

@@ -191,9 +191,26 @@ wait_store_items 1 || fail "the recycle bin was not added"
 store_items | grep -q '^link|::{645ff040-5081-101b-9f08-00aa002f954e}|' || fail "the bin is stored as $(store_items)"
 echo "junk" > "$DESKTOP/${MARK}junk.txt"
 first_group   # the only item sits in the middle of its group
+# The group's look at rest, the pointer away from it: once two looks half a second apart agree (a hint
+# fading out is over).
+bin_look() {
+  local a b=""
+  xdotool mousemove 5 790
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    a=$b
+    sleep 0.5
+    b=$(import -window root -crop "${GW}x${GH}+$GX+$GY" +repage rgb:- | md5sum)
+    [ "$a" = "$b" ] && break
+  done
+  echo "$b"
+}
+EMPTY_LOOK=$(bin_look)
 drag_objects $((GX + GW / 2)) $((GY + GH / 2)) drag "$WIN_DESKTOP\\${MARK}junk.txt"
 case "$DROP_RESULT" in "dropped "[1-9]*) ;; *) fail "the drop onto the bin was refused: $DROP_RESULT" ;; esac
 wait_until 3 '[ ! -e "$DESKTOP/${MARK}junk.txt" ]' || fail "the file was not deleted"
+# Nothing asks the bin on a clock: the drop itself tells the bin item, which shows the full bin once that
+# state has lasted half a second.
+wait_until 5 '[ "$(bin_look)" != "$EMPTY_LOOK" ]' || fail "the bin item still shows an empty bin"
 ls "$XDG_DATA_HOME/Trash/files" 2>/dev/null | grep -q "^${MARK}junk.txt" || fail "the file is not in the recycle bin"
 [ ! -e "$WORK/groups/files/${MARK}junk.txt" ] || fail "the file went into files"
 sleep 0.5
