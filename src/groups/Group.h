@@ -199,6 +199,9 @@ protected:
     int32_t m_showReflection = 1;
     int32_t m_batchMode = 0;
     clGroupPlaces m_places;
+    // Where the store put the group: what a group without a window (read and written back by a tool)
+    // writes again.
+    POINT m_readPosition = {0, 0};
 };
 
 // Items sorted by width (or height), smallest first; a copy, the group's list stays untouched.

@@ -27,10 +27,10 @@ constexpr int kOwnIconSizeMin = 16;
 constexpr int kOwnIconSizeMax = 48;
 
 // The window's top-left as the system reports it; a host without a real window answers with the
-// position it keeps.
-POINT WindowTopLeft(const clIGroupHost* window) {
+// position it keeps, and a group without any host with the one it was read with.
+POINT WindowTopLeft(const clIGroupHost* window, POINT readPosition) {
     POINT p = {0, 0};
-    if (!window) return p;
+    if (!window) return readPosition;
     RECT r;
     HWND handle = window->GetHandle();
     if (handle && GetWindowRect(handle, &r)) {
@@ -56,7 +56,7 @@ void clGroup::SaveToElement(TiXmlElement* element) {
     TiXmlElement& data = *element;
     AddElement(data, "name")->SetAttribute("name", m_name);
     AddElement(data, "lock_position")->SetAttribute("enable", m_positionLocked);
-    const POINT pos = WindowTopLeft(m_window);
+    const POINT pos = WindowTopLeft(m_window, m_readPosition);
     TiXmlElement* posElement = AddElement(data, "pos");
     posElement->SetAttribute("x", pos.x);
     posElement->SetAttribute("y", pos.y);
@@ -95,6 +95,7 @@ void clGroup::LoadFromElement(TiXmlElement* element, const clItemMaker& makeItem
     const TiXmlElement* pos = data.FirstChildElement("pos");
     const int x = IntAttribute(pos, "x");
     const int y = IntAttribute(pos, "y");
+    m_readPosition = {x, y};
     ReadPlaces(data, {x, y}, m_places);
 
     if (const TiXmlElement* iconSize = data.FirstChildElement("item_icon_size")) {

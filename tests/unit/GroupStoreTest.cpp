@@ -187,6 +187,14 @@ TEST(GroupStore, FreshGroupLeavesOutTheOwnValues) {
                                 "</data>\n");
 }
 
+// A tool that reads the store and writes it back (returning files with no program running) has groups
+// without windows: each keeps the place it was read with.
+TEST(GroupStore, AGroupWithoutAWindowWritesBackThePlaceItWasReadWith) {
+    clStoreTestGroup group;
+    LoadFromXml(group, "<data><pos x=\"-120\" y=\"345\" /><items /></data>");
+    EXPECT_NE(SavedText(group).find("<pos x=\"-120\" y=\"345\" />"), std::string::npos) << SavedText(group);
+}
+
 TEST(GroupStore, RoundTripThroughElementAndText) {
     HostedGroup original;
     Configure(original);
