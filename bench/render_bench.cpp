@@ -131,13 +131,9 @@ RECT ChangedRect(const clBitmap& before, const clBitmap& after) {
     return {left, top, right, bottom};
 }
 
-void clLayeredPresenter::Present(HWND window, POINT dst, const clBitmap& picture) {
-    const int w = picture.GetWidth(), h = picture.GetHeight();
-    const bool same = m_valid && m_lastAt.x == dst.x && m_lastAt.y == dst.y && m_last.GetWidth() == w &&
-                      m_last.GetHeight() == h;
-    const RECT dirty = same ? ChangedRect(m_last, picture) : RECT{0, 0, w, h};
-    if (same && dirty.right <= dirty.left) return; // the window shows this picture already
-    SIZE size = {w, h};
+// One layered update of the window from source at dst, of the whole picture or only its dirty part (null:
+// whole); false when the system refused it.
+bool PresentLayered(HWND window, HDC source, POINT dst, SIZE size, const RECT* dirty) {
     POINT src = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     HDC screen = GetDC(nullptr);
@@ -146,18 +142,26 @@ void clLayeredPresenter::Present(HWND window, POINT dst, const clBitmap& picture
     info.hdcDst = screen;
     info.pptDst = &dst;
     info.psize = &size;
-    info.hdcSrc = picture.GetMemoryDC();
+    info.hdcSrc = source;
     info.pptSrc = &src;
     info.pblend = &blend;
     info.dwFlags = ULW_ALPHA;
-    info.prcDirty = same ? &dirty : nullptr;
-    m_valid = UpdateLayeredWindowIndirect(window, &info) != FALSE;
-    // A refused part (a window whose size changed meanwhile) goes over whole.
-    if (!m_valid && same) {
-        info.prcDirty = nullptr;
-        m_valid = UpdateLayeredWindowIndirect(window, &info) != FALSE;
-    }
+    info.prcDirty = dirty;
+    const bool done = UpdateLayeredWindowIndirect(window, &info) != FALSE;
     ReleaseDC(nullptr, screen);
+    return done;
+}
+
+void clLayeredPresenter::Present(HWND window, POINT dst, const clBitmap& picture) {
+    const int w = picture.GetWidth(), h = picture.GetHeight();
+    const bool same = m_valid && m_lastAt.x == dst.x && m_lastAt.y == dst.y && m_last.GetWidth() == w &&
+                      m_last.GetHeight() == h;
+    const RECT dirty = same ? ChangedRect(m_last, picture) : RECT{0, 0, w, h};
+    if (same && dirty.right <= dirty.left) return; // the window shows this picture already
+    const SIZE size = {w, h};
+    m_valid = PresentLayered(window, picture.GetMemoryDC(), dst, size, same ? &dirty : nullptr);
+    // A refused part (a window whose size changed meanwhile) goes over whole.
+    if (!m_valid && same) m_valid = PresentLayered(window, picture.GetMemoryDC(), dst, size, nullptr);
     if (!m_valid) return;
     if (m_last.GetWidth() != w || m_last.GetHeight() != h) m_last.Resize(w, h);
     picture.CopyTo(m_last);
@@ -233,26 +237,12 @@ void BenchRenderCycles(Gdiplus::Bitmap* icon, Summary& summary) {
 double TimeIndirectUpdate(HWND wnd, const clBitmap& picture, const RECT* dirty) {
     RECT rc;
     GetWindowRect(wnd, &rc);
-    POINT dst = {rc.left, rc.top};
-    SIZE size = {rc.right - rc.left, rc.bottom - rc.top};
-    POINT src = {0, 0};
-    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    const POINT dst = {rc.left, rc.top};
+    const SIZE size = {rc.right - rc.left, rc.bottom - rc.top};
     std::vector<double> times;
     for (int i = 0; i < 40; ++i) {
         double t0 = NowMs();
-        HDC screen = GetDC(nullptr);
-        UPDATELAYEREDWINDOWINFO info = {};
-        info.cbSize = sizeof(info);
-        info.hdcDst = screen;
-        info.pptDst = &dst;
-        info.psize = &size;
-        info.hdcSrc = picture.GetMemoryDC();
-        info.pptSrc = &src;
-        info.pblend = &blend;
-        info.dwFlags = ULW_ALPHA;
-        info.prcDirty = dirty;
-        UpdateLayeredWindowIndirect(wnd, &info);
-        ReleaseDC(nullptr, screen);
+        PresentLayered(wnd, picture.GetMemoryDC(), dst, size, dirty);
         times.push_back(NowMs() - t0);
     }
     return Median(times);

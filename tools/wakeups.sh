@@ -10,14 +10,6 @@ seconds="${1:-15}"
 "$here/tools/build.sh" >/dev/null
 . "$here/tests/e2e/lib.sh"
 
-# Processes of this prefix whose command line matches the pattern.
-prefix_pids() {
-  local p
-  for p in $(pgrep -f "$1" || true); do
-    { tr '\0' '\n' < "/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$p"
-  done
-  return 0
-}
 # Sum of voluntary context switches over every thread of the given processes.
 switches() {
   local p t sum=0 n

@@ -21,14 +21,16 @@ fi
 fail() { echo "FAIL: $*" >&2; import -window root "$SHOTS/failure_$(basename "$0" .sh).png" 2>/dev/null || true; exit 1; }
 note() { echo "-- $*"; }
 
-# Tessaly processes of this Wine prefix only (other builds may run their own at the same time).
-tessaly_pids() {
+# Processes of this Wine prefix only whose command line matches the pattern (other builds may run their
+# own at the same time).
+prefix_pids() { # pattern
   local p
-  for p in $(pgrep -f 'Tessaly\.exe' || true); do
+  for p in $(pgrep -f "$1" || true); do
     { tr '\0' '\n' < "/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$p"
   done
   return 0
 }
+tessaly_pids() { prefix_pids 'Tessaly\.exe'; }
 tessaly_running() { [ -n "$(tessaly_pids)" ]; }
 
 # Ends any Tessaly left over and empties the work folder, so every test starts as a first start.
@@ -305,3 +307,11 @@ launch_scripts() {
   done
 }
 launches() { grep -c "$1" "$PLACE/launch.log" 2>/dev/null || true; }
+
+# Starts the drag source offering the object at the Windows path from (100, 100) for hold seconds, its
+# report going to $DS_OUT, and waits until it is ready; false when it did not start.
+start_drag_source() { # windows-path [hold-seconds]
+  : > "$DS_OUT"
+  (cd "$OUT" && exec wine ./dragsource.exe drag 100 100 "${2:-30}" "$1" > "$DS_OUT" 2>/dev/null) &
+  wait_until 15 'grep -q ready "$DS_OUT"'
+}

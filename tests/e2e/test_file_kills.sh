@@ -84,9 +84,7 @@ actions() {
     name=$(cd "$DESKTOP" && ls "$MARK"* 2>/dev/null | shuf -n 1)
     if [ -n "$name" ]; then
       find_group
-      : > "$DS_OUT"
-      (cd "$OUT" && exec wine ./dragsource.exe drag 100 100 20 "$WIN_DESKTOP\\$name" > "$DS_OUT" 2>/dev/null) &
-      wait_until 15 'grep -q ready "$DS_OUT"' || return 0
+      start_drag_source "$WIN_DESKTOP\\$name" 20 || return 0
       sleep 0.2
       drag 120 120 "$CX" "$CY"
       wait_until 5 'grep -q -E "dropped|cancelled" "$DS_OUT"' || return 0

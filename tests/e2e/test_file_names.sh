@@ -34,9 +34,7 @@ cp "$MARK_STORE" "$STORE"
 start_on_store
 
 note "dropping $FILE_NAME from the desktop moves it into files under its own name"
-: > "$DS_OUT"
-(cd "$OUT" && exec wine ./dragsource.exe drag 100 100 30 "$WIN_DESKTOP\\$FILE_NAME" > "$DS_OUT" 2>/dev/null) &
-wait_until 15 'grep -q ready "$DS_OUT"' || fail "the drag source did not start: $(tr -d '\r' < "$DS_OUT")"
+start_drag_source "$WIN_DESKTOP\\$FILE_NAME" || fail "the drag source did not start: $(tr -d '\r' < "$DS_OUT")"
 sleep 0.5
 drag 120 120 $((GX + GW / 2)) $((GY + GH / 2))
 wait_until 10 'grep -q -E "dropped|cancelled" "$DS_OUT"' || fail "the drag did not end"

@@ -50,9 +50,7 @@ printf '[general]\r\nremove_item_from_source=1\r\n' > "$WORK/settings.ini"
 (cd "$OUT" && wine ./dragsource.exe shortcut "$WIN_DESKTOP\\tessaly_recovery_a.lnk" 'C:\windows\notepad.exe') ||
   fail "no shortcut made"
 start_on_store
-: > "$DS_OUT"
-(cd "$OUT" && exec wine ./dragsource.exe drag 100 100 30 "$WIN_DESKTOP\\tessaly_recovery_a.lnk" > "$DS_OUT" 2>/dev/null) &
-wait_until 15 'grep -q ready "$DS_OUT"' || fail "the drag source did not start: $(tr -d '\r' < "$DS_OUT")"
+start_drag_source "$WIN_DESKTOP\\tessaly_recovery_a.lnk" || fail "the drag source did not start: $(tr -d '\r' < "$DS_OUT")"
 sleep 0.5
 drag 120 120 $((GX + GW / 2)) $((GY + GH / 2))
 # Killed as soon as the file has left the desktop: before or just after the save that names it.
