@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "core/StoreFile.h"
 #include "core/MoveJournal.h"
+#include "core/OwnedView.h"
 #include "core/Snapshots.h"
 #include "groups/GroupCircle.h"
 #include "groups/GroupLine.h"
@@ -21,11 +22,7 @@
 #include <algorithm>
 
 std::vector<clGroupWindow*> clGroupList::Windows() const {
-    std::vector<clGroupWindow*> windows;
-    windows.reserve(m_windows.size());
-    for (const clOwnedGroupWindow& window : m_windows)
-        windows.push_back(window.get());
-    return windows;
+    return PlainPointers(m_windows);
 }
 
 int clGroupList::IndexOf(const clGroupWindow* window) const {

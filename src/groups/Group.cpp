@@ -1,5 +1,6 @@
 #include "groups/Group.h"
 
+#include "core/OwnedView.h"
 #include "core/Settings.h"
 #include "groups/GroupEnvironment.h"
 #include "groups/GroupFiles.h"
@@ -38,23 +39,21 @@ clFileMoves FilesThatWent(const clItemRecord& before, const clItem* item) {
 } // namespace
 
 
-std::vector<clItem*> SortedByWidth(const std::vector<clItem*>& items) {
-    std::vector<clItem*> sorted = items;
-    std::stable_sort(sorted.begin(), sorted.end(),
+std::vector<clItem*> SortedByWidth(std::vector<clItem*> items) {
+    std::stable_sort(items.begin(), items.end(),
                      [](clItem* a, clItem* b) { return a->GetSize().width < b->GetSize().width; });
-    return sorted;
+    return items;
 }
 
-std::vector<clItem*> SortedByHeight(const std::vector<clItem*>& items) {
-    std::vector<clItem*> sorted = items;
+std::vector<clItem*> SortedByHeight(std::vector<clItem*> items) {
     // Among equally tall items the delimiters go first, so a hit test walking from the largest down finds
     // the ordinary items before a delimiter whose box reaches over them.
-    std::stable_sort(sorted.begin(), sorted.end(), [](clItem* a, clItem* b) {
+    std::stable_sort(items.begin(), items.end(), [](clItem* a, clItem* b) {
         double ha = a->GetSize().height, hb = b->GetSize().height;
         if (ha != hb) return ha < hb;
         return a->IsDelimiter() && !b->IsDelimiter();
     });
-    return sorted;
+    return items;
 }
 
 double MagnifiedSize(double s, double d, double magnified, double base, double radius) {
@@ -469,11 +468,7 @@ void clGroup::SetBatchMode(int batch) {
 }
 
 std::vector<clItem*> clGroup::GetItems() const {
-    std::vector<clItem*> items;
-    items.reserve(m_items.size());
-    for (const std::unique_ptr<clItem>& item : m_items)
-        items.push_back(item.get());
-    return items;
+    return PlainPointers(m_items);
 }
 
 clItem* clGroup::GetItem(int index) const {

@@ -204,9 +204,10 @@ protected:
     POINT m_readPosition = {0, 0};
 };
 
-// Items sorted by width (or height), smallest first; a copy, the group's list stays untouched.
-std::vector<clItem*> SortedByWidth(const std::vector<clItem*>& items);
-std::vector<clItem*> SortedByHeight(const std::vector<clItem*>& items);
+// Items sorted by width (or height), smallest first; the list given is sorted, the group's own stays
+// untouched.
+std::vector<clItem*> SortedByWidth(std::vector<clItem*> items);
+std::vector<clItem*> SortedByHeight(std::vector<clItem*> items);
 // Hover magnification of one item size: grows linearly from s toward s * magnified / base as the distance
 // d falls below radius, rounded half up and made even; s itself when d >= radius.
 double MagnifiedSize(double s, double d, double magnified, double base, double radius);

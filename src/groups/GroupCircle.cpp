@@ -83,7 +83,7 @@ void clGroupCircle::Layout(const clPointD* point) {
         double offset = 0;
         if (m_rotating) offset = (m_direction == 0 ? -1 : 1) * (delta / 14) * m_step;
         double a = 4.71238898038469 + offset;
-        for (clItem* item : GetItems()) {
+        for (const std::unique_ptr<clItem>& item : m_items) {
             const double x = rx * std::cos(a), y = ry * std::sin(a);
             const double size = sMax - k * std::fabs(ry + y);
             item->SetPosition({e.left + c + x, e.top + (e.bottom - e.top) - ry - (y + size / 2 + 3)});

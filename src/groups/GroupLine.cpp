@@ -53,7 +53,7 @@ const clLineMetrics& clGroupLine::Metrics() {
 
 int clGroupLine::RowWidth() {
     int width = 0;
-    for (clItem* item : GetItems())
+    for (const std::unique_ptr<clItem>& item : m_items)
         width += (item->HasOwnSize() ? static_cast<int>(item->GetSize().width) : m_metrics.cell) + m_spacing;
     return width - m_spacing;
 }
@@ -78,7 +78,7 @@ void clGroupLine::Layout(const clPointD* point) {
     const int offset = ((panel.right - panel.left) - rowWidth) / 2;
     const double panelHeight = panel.bottom - panel.top;
     double x = 0;
-    for (clItem* item : GetItems()) {
+    for (const std::unique_ptr<clItem>& item : m_items) {
         double w = m_placingCell, h = m_placingCell;
         if (item->HasOwnSize()) {
             const clSizeD own = item->GetSize();

@@ -40,7 +40,7 @@ clSizeD clGroupVertical::PlacedSize(clItem* item) const {
 
 int clGroupVertical::ColumnLength() {
     int length = 0;
-    for (clItem* item : GetItems())
+    for (const std::unique_ptr<clItem>& item : m_items)
         length += (item->HasOwnSize() ? static_cast<int>(item->GetSize().width) : m_metrics.cell) + m_spacing;
     return length - m_spacing;
 }
@@ -56,8 +56,8 @@ void clGroupVertical::Layout(const clPointD* point) {
     const RECT r = GetSize();
     const int offset = (r.bottom - ColumnLength()) / 2;
     double y = 0;
-    for (clItem* item : GetItems()) {
-        const clSizeD size = PlacedSize(item);
+    for (const std::unique_ptr<clItem>& item : m_items) {
+        const clSizeD size = PlacedSize(item.get());
         item->SetPosition({r.right / 2.0, offset + y + size.height / 2});
         y += size.height + m_spacing;
         item->SetSize(size);

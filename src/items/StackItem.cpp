@@ -1,4 +1,5 @@
 #include "items/StackItem.h"
+#include "core/OwnedView.h"
 #include "items/ItemOwner.h"
 #include "items/ItemLook.h"
 #include "items/LinkItem.h"
@@ -12,11 +13,7 @@ clStackItem::~clStackItem() = default;
 
 std::vector<clLinkItem*> clStackItem::GetItems() const {
     std::lock_guard<std::mutex> hold(m_itemsLock);
-    std::vector<clLinkItem*> items;
-    items.reserve(m_items.size());
-    for (const std::unique_ptr<clLinkItem>& item : m_items)
-        items.push_back(item.get());
-    return items;
+    return PlainPointers(m_items);
 }
 
 int clStackItem::IndexOfLocked(const clLinkItem* item) const {
