@@ -69,17 +69,18 @@ HRESULT clGroupAccessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIA
     return E_NOTIMPL;
 }
 
-HRESULT clGroupAccessible::Resolve(const VARIANT& child, std::vector<clAccessibleEntry>& entries,
-                                   const clAccessibleEntry*& entry) const {
-    entry = nullptr;
-    if (!m_source) return CO_E_OBJNOTCONNECTED;
-    if (!IsChildVariant(child)) return E_INVALIDARG;
-    if (child.lVal == CHILDID_SELF) return S_OK;
-    entries = m_source->AccessibleEntries();
-    const int index = AccessibleChildIndex(child.lVal, static_cast<int>(entries.size()));
-    if (index < 0) return E_INVALIDARG;
-    entry = &entries[index];
-    return S_OK;
+clGroupAccessible::clResolvedChild clGroupAccessible::Resolve(const VARIANT& child) const {
+    clResolvedChild resolved;
+    if (!m_source) {
+        resolved.hr = CO_E_OBJNOTCONNECTED;
+    } else if (!IsChildVariant(child)) {
+        resolved.hr = E_INVALIDARG;
+    } else if (child.lVal != CHILDID_SELF) {
+        resolved.entries = m_source->AccessibleEntries();
+        resolved.index = AccessibleChildIndex(child.lVal, static_cast<int>(resolved.entries.size()));
+        if (resolved.index < 0) resolved.hr = E_INVALIDARG;
+    }
+    return resolved;
 }
 
 HRESULT clGroupAccessible::get_accParent(IDispatch** parent) {
@@ -101,10 +102,8 @@ HRESULT clGroupAccessible::get_accChildCount(long* count) {
 HRESULT clGroupAccessible::get_accChild(VARIANT child, IDispatch** dispatch) {
     if (!dispatch) return E_POINTER;
     *dispatch = nullptr;
-    std::vector<clAccessibleEntry> entries;
-    const clAccessibleEntry* entry;
-    const HRESULT hr = Resolve(child, entries, entry);
-    if (FAILED(hr)) return hr;
+    const clResolvedChild resolved = Resolve(child);
+    if (FAILED(resolved.hr)) return resolved.hr;
     // The items are simple children: the list answers for them.
     return S_FALSE;
 }
@@ -112,10 +111,9 @@ HRESULT clGroupAccessible::get_accChild(VARIANT child, IDispatch** dispatch) {
 HRESULT clGroupAccessible::get_accName(VARIANT child, BSTR* name) {
     if (!name) return E_POINTER;
     *name = nullptr;
-    std::vector<clAccessibleEntry> entries;
-    const clAccessibleEntry* entry;
-    const HRESULT hr = Resolve(child, entries, entry);
-    if (FAILED(hr)) return hr;
+    const clResolvedChild resolved = Resolve(child);
+    if (FAILED(resolved.hr)) return resolved.hr;
+    const clAccessibleEntry* entry = resolved.Entry();
     *name = MakeBstr(entry ? entry->name : m_source->AccessibleName());
     return S_OK;
 }
@@ -129,10 +127,9 @@ HRESULT clGroupAccessible::get_accValue(VARIANT, BSTR* value) {
 HRESULT clGroupAccessible::get_accDescription(VARIANT child, BSTR* description) {
     if (!description) return E_POINTER;
     *description = nullptr;
-    std::vector<clAccessibleEntry> entries;
-    const clAccessibleEntry* entry;
-    const HRESULT hr = Resolve(child, entries, entry);
-    if (FAILED(hr)) return hr;
+    const clResolvedChild resolved = Resolve(child);
+    if (FAILED(resolved.hr)) return resolved.hr;
+    const clAccessibleEntry* entry = resolved.Entry();
     if (!entry || entry->description.empty()) return S_FALSE;
     *description = MakeBstr(entry->description);
     return S_OK;
@@ -141,10 +138,9 @@ HRESULT clGroupAccessible::get_accDescription(VARIANT child, BSTR* description) 
 HRESULT clGroupAccessible::get_accRole(VARIANT child, VARIANT* role) {
     if (!role) return E_POINTER;
     VariantInit(role);
-    std::vector<clAccessibleEntry> entries;
-    const clAccessibleEntry* entry;
-    const HRESULT hr = Resolve(child, entries, entry);
-    if (FAILED(hr)) return hr;
+    const clResolvedChild resolved = Resolve(child);
+    if (FAILED(resolved.hr)) return resolved.hr;
+    const clAccessibleEntry* entry = resolved.Entry();
     role->vt = VT_I4;
     role->lVal = entry ? ROLE_SYSTEM_LISTITEM : ROLE_SYSTEM_LIST;
     return S_OK;
@@ -153,10 +149,9 @@ HRESULT clGroupAccessible::get_accRole(VARIANT child, VARIANT* role) {
 HRESULT clGroupAccessible::get_accState(VARIANT child, VARIANT* state) {
     if (!state) return E_POINTER;
     VariantInit(state);
-    std::vector<clAccessibleEntry> entries;
-    const clAccessibleEntry* entry;
-    const HRESULT hr = Resolve(child, entries, entry);
-    if (FAILED(hr)) return hr;
+    const clResolvedChild resolved = Resolve(child);
+    if (FAILED(resolved.hr)) return resolved.hr;
+    const clAccessibleEntry* entry = resolved.Entry();
     state->vt = VT_I4;
     if (entry) {
         state->lVal =
@@ -209,31 +204,28 @@ HRESULT clGroupAccessible::get_accSelection(VARIANT* children) {
 HRESULT clGroupAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
     if (!action) return E_POINTER;
     *action = nullptr;
-    std::vector<clAccessibleEntry> entries;
-    const clAccessibleEntry* entry;
-    const HRESULT hr = Resolve(child, entries, entry);
-    if (FAILED(hr)) return hr;
+    const clResolvedChild resolved = Resolve(child);
+    if (FAILED(resolved.hr)) return resolved.hr;
+    const clAccessibleEntry* entry = resolved.Entry();
     if (!entry) return S_FALSE;
     *action = MakeBstr(Translate("Open"));
     return S_OK;
 }
 
 HRESULT clGroupAccessible::accSelect(long flags, VARIANT child) {
-    std::vector<clAccessibleEntry> entries;
-    const clAccessibleEntry* entry;
-    const HRESULT hr = Resolve(child, entries, entry);
-    if (FAILED(hr)) return hr;
+    const clResolvedChild resolved = Resolve(child);
+    if (FAILED(resolved.hr)) return resolved.hr;
+    const clAccessibleEntry* entry = resolved.Entry();
     if (!entry || !(flags & SELFLAG_TAKEFOCUS)) return DISP_E_MEMBERNOTFOUND;
-    return m_source->AccessibleFocus(static_cast<int>(entry - entries.data())) ? S_OK : E_FAIL;
+    return m_source->AccessibleFocus(resolved.index) ? S_OK : E_FAIL;
 }
 
 HRESULT clGroupAccessible::accLocation(long* left, long* top, long* width, long* height, VARIANT child) {
     if (!left || !top || !width || !height) return E_POINTER;
     *left = *top = *width = *height = 0;
-    std::vector<clAccessibleEntry> entries;
-    const clAccessibleEntry* entry;
-    const HRESULT hr = Resolve(child, entries, entry);
-    if (FAILED(hr)) return hr;
+    const clResolvedChild resolved = Resolve(child);
+    if (FAILED(resolved.hr)) return resolved.hr;
+    const clAccessibleEntry* entry = resolved.Entry();
     RECT r;
     if (entry) {
         r = entry->screen;
@@ -250,12 +242,11 @@ HRESULT clGroupAccessible::accLocation(long* left, long* top, long* width, long*
 HRESULT clGroupAccessible::accNavigate(long direction, VARIANT start, VARIANT* end) {
     if (!end) return E_POINTER;
     VariantInit(end);
-    std::vector<clAccessibleEntry> entries;
-    const clAccessibleEntry* entry;
-    const HRESULT hr = Resolve(start, entries, entry);
-    if (FAILED(hr)) return hr;
-    if (!entry) entries = m_source->AccessibleEntries();
-    const long count = static_cast<long>(entries.size());
+    const clResolvedChild resolved = Resolve(start);
+    if (FAILED(resolved.hr)) return resolved.hr;
+    const clAccessibleEntry* entry = resolved.Entry();
+    const long count =
+        static_cast<long>(entry ? resolved.entries.size() : m_source->AccessibleEntries().size());
     long to = 0;
     if (!entry) {
         if (direction == NAVDIR_FIRSTCHILD) to = count > 0 ? 1 : 0;
@@ -296,12 +287,11 @@ HRESULT clGroupAccessible::accHitTest(long left, long top, VARIANT* child) {
 }
 
 HRESULT clGroupAccessible::accDoDefaultAction(VARIANT child) {
-    std::vector<clAccessibleEntry> entries;
-    const clAccessibleEntry* entry;
-    const HRESULT hr = Resolve(child, entries, entry);
-    if (FAILED(hr)) return hr;
+    const clResolvedChild resolved = Resolve(child);
+    if (FAILED(resolved.hr)) return resolved.hr;
+    const clAccessibleEntry* entry = resolved.Entry();
     if (!entry) return DISP_E_MEMBERNOTFOUND;
-    return m_source->AccessibleDoDefault(static_cast<int>(entry - entries.data())) ? S_OK : E_FAIL;
+    return m_source->AccessibleDoDefault(resolved.index) ? S_OK : E_FAIL;
 }
 
 HRESULT clGroupAccessible::put_accName(VARIANT, BSTR) {

@@ -75,9 +75,15 @@ public:
 
 private:
     ~clGroupAccessible() = default;
-    // S_OK with the child's entry (null for the list itself); E_INVALIDARG for an unknown child.
-    HRESULT Resolve(const VARIANT& child, std::vector<clAccessibleEntry>& entries,
-                    const clAccessibleEntry*& entry) const;
+    // A child named by a VARIANT, looked up in the entries of now: S_OK with the entries and the item's
+    // index (-1 and no entries for the list itself); E_INVALIDARG for an unknown child.
+    struct clResolvedChild {
+        HRESULT hr = S_OK;
+        std::vector<clAccessibleEntry> entries;
+        int index = -1;
+        const clAccessibleEntry* Entry() const { return index >= 0 ? &entries[index] : nullptr; }
+    };
+    clResolvedChild Resolve(const VARIANT& child) const;
 
     LONG m_refs = 1;
     clIAccessibleSource* m_source;
