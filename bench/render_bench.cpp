@@ -168,6 +168,21 @@ void clLayeredPresenter::Present(HWND window, POINT dst, const clBitmap& picture
     m_lastAt = dst;
 }
 
+// A shown group window of the layout kind holding count bench items, its top-left at at; the caller
+// deletes it.
+clGroupWindow* ShowBenchGroup(int kind, int count, Gdiplus::Bitmap* icon, POINT at = {0, 0}) {
+    auto* window = new clGroupWindow(Env());
+    window->SetGroup(MakeGroup(kind));
+    window->Create(nullptr);
+    clGroup* group = window->GetGroup();
+    for (int i = 0; i < count; ++i)
+        group->AppendItem(new BenchItem(icon));
+    const RECT size = group->GetSize();
+    window->SetPosition({at.x, at.y, at.x + size.right, at.y + size.bottom}, false);
+    ShowWindow(window->GetSafeHwnd(), SW_SHOWNOACTIVATE);
+    return window;
+}
+
 const char* kKindNames[] = {"line", "circle", "vertical"};
 
 // What the summary line reports; a cycle is compared with its floor, the cost of presenting a picture
@@ -191,15 +206,9 @@ void BenchRenderCycles(Gdiplus::Bitmap* icon, Summary& summary) {
                 for (int refl : {1, 0}) {
                     settings.SetItemIconSize(s);
                     settings.set_reflection(refl);
-                    auto* window = new clGroupWindow(Env());
-                    window->SetGroup(MakeGroup(kind));
-                    window->Create(nullptr);
+                    clGroupWindow* window = ShowBenchGroup(kind, n, icon);
                     clGroup* group = window->GetGroup();
-                    for (int i = 0; i < n; ++i)
-                        group->AppendItem(new BenchItem(icon));
-                    RECT size = group->GetSize();
-                    window->SetPosition({0, 0, size.right, size.bottom}, false);
-                    ShowWindow(window->GetSafeHwnd(), SW_SHOWNOACTIVATE);
+                    const RECT size = group->GetSize();
                     std::vector<double> times;
                     const bool across = kind != 2;
                     const long extent = across ? size.right : size.bottom;
@@ -261,15 +270,9 @@ void BenchDirtyRectangle(Gdiplus::Bitmap* icon) {
     clSettings& settings = Env().Settings();
     for (const Config& c : configs) {
         settings.SetItemIconSize(c.size);
-        auto* window = new clGroupWindow(Env());
-        window->SetGroup(MakeGroup(c.kind));
-        window->Create(nullptr);
+        clGroupWindow* window = ShowBenchGroup(c.kind, c.items, icon);
         clGroup* group = window->GetGroup();
-        for (int i = 0; i < c.items; ++i)
-            group->AppendItem(new BenchItem(icon));
-        RECT size = group->GetSize();
-        window->SetPosition({0, 0, size.right, size.bottom}, false);
-        ShowWindow(window->GetSafeHwnd(), SW_SHOWNOACTIVATE);
+        const RECT size = group->GetSize();
         group->OnHover(0, {double(size.right / 2), double(size.bottom / 2)});
         group->Paint();
         const int w = size.right, h = size.bottom, cell = 2 * c.size;
@@ -309,15 +312,9 @@ void BenchCycleBreakdown(Gdiplus::Bitmap* icon) {
         for (int refl : {0, 1}) {
             settings.SetItemIconSize(c.size);
             settings.set_reflection(refl);
-            auto* window = new clGroupWindow(Env());
-            window->SetGroup(MakeGroup(c.kind));
-            window->Create(nullptr);
+            clGroupWindow* window = ShowBenchGroup(c.kind, c.items, icon);
             clGroup* group = window->GetGroup();
-            for (int i = 0; i < c.items; ++i)
-                group->AppendItem(new BenchItem(icon));
-            RECT size = group->GetSize();
-            window->SetPosition({0, 0, size.right, size.bottom}, false);
-            ShowWindow(window->GetSafeHwnd(), SW_SHOWNOACTIVATE);
+            const RECT size = group->GetSize();
             const bool across = c.kind != 2;
             const long extent = across ? size.right : size.bottom;
             std::vector<double> times, kept, shown, changedShares, diffs, partials;
@@ -379,15 +376,9 @@ void PumpFor(double ms) {
 }
 
 void BenchHoverLatency(Gdiplus::Bitmap* icon, Summary& summary) {
-    auto* window = new clGroupWindow(Env());
-    window->SetGroup(new clGroupLine(Env()));
-    window->Create(nullptr);
+    clGroupWindow* window = ShowBenchGroup(0, 10, icon);
     clGroup* group = window->GetGroup();
-    for (int i = 0; i < 10; ++i)
-        group->AppendItem(new BenchItem(icon));
-    RECT size = group->GetSize();
-    window->SetPosition({0, 0, size.right, size.bottom}, false);
-    ShowWindow(window->GetSafeHwnd(), SW_SHOWNOACTIVATE);
+    const RECT size = group->GetSize();
     window->StartRendering();
     PumpFor(200);
     std::vector<double> times;
@@ -449,14 +440,7 @@ void BenchStore(Gdiplus::Bitmap* icon) {
 void BenchIdle(Gdiplus::Bitmap* icon) {
     std::vector<clGroupWindow*> windows;
     for (int w = 0; w < 10; ++w) {
-        auto* window = new clGroupWindow(Env());
-        window->SetGroup(MakeGroup(w % 3));
-        window->Create(nullptr);
-        for (int i = 0; i < 10; ++i)
-            window->GetGroup()->AppendItem(new BenchItem(icon));
-        RECT size = window->GetGroup()->GetSize();
-        window->SetPosition({w * 30, w * 40, w * 30 + size.right, w * 40 + size.bottom}, false);
-        ShowWindow(window->GetSafeHwnd(), SW_SHOWNOACTIVATE);
+        clGroupWindow* window = ShowBenchGroup(w % 3, 10, icon, {w * 30, w * 40});
         window->StartRendering();
         windows.push_back(window);
     }
