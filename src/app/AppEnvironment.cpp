@@ -11,7 +11,7 @@
 #include "styles/StyleRenderer.h"
 
 clAppGroupEnvironment& clAppGroupEnvironment::Instance() {
-    static clAppGroupEnvironment* environment = new clAppGroupEnvironment();  // never destroyed
+    static clAppGroupEnvironment* environment = new clAppGroupEnvironment(); // never destroyed
     return *environment;
 }
 

@@ -193,7 +193,8 @@ void SaveGroups(const std::string& storePath) {
         if (WriteFileAtomically(storePath, StoreDocumentToText(doc)))
             if (clMoveJournal* journal = GetMoveJournal()) journal->MarkAllDone();
     }
-    for (clGroupWindow* window : list) window->ClearNeedsSave();
+    for (clGroupWindow* window : list)
+        window->ClearNeedsSave();
 }
 
 bool AnyGroupNeedsSave() {
@@ -229,7 +230,7 @@ bool RemoveDeletedGroups(bool* keptSome) {
         const clRemovalBatch step(history, window->GetGroup(), "Undo Delete Group");
         // Whatever the setting says about future drops, files already in files go home with the group.
         const int kept = window->GetGroup()->UngroupAllItems();
-        if (list.IndexOf(window) < 0) continue;  // an Exit in a shell dialog took every group meanwhile
+        if (list.IndexOf(window) < 0) continue; // an Exit in a shell dialog took every group meanwhile
         if (kept > 0) {
             // The items whose files could not go back are the only way to them: the group stays.
             if (keptSome) *keptSome = true;
@@ -283,7 +284,8 @@ namespace {
 class clGroupListStyleHook : public clIStyleSwitchHook {
 public:
     void StopAllRendering() override {
-        for (clGroupWindow* window : GetGroupList().Windows()) window->StopRendering();
+        for (clGroupWindow* window : GetGroupList().Windows())
+            window->StopRendering();
     }
     void RepaintAllAndStartRendering() override {
         for (clGroupWindow* window : GetGroupList().Windows()) {

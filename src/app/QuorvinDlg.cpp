@@ -209,7 +209,8 @@ CQuorvinDlg::CQuorvinDlg() : CQuorvinBaseDlg(IDD_QUORVIN_DIALOG) {
     m_appIcon = LoadIconA(AppInstance(), MAKEINTRESOURCEA(IDR_MAINFRAME));
     clAppGroupEnvironment& environment = clAppGroupEnvironment::Instance();
     for (int kind = 0; kind < 3; ++kind)
-        environment.StyleLibrary().ApplyStyle(kind, m_settings->GetGroupStyleName(kind), environment.Styles());
+        environment.StyleLibrary().ApplyStyle(kind, m_settings->GetGroupStyleName(kind),
+                                              environment.Styles());
 
     // Let the system icon cache hold every icon, not only the ones Explorer has shown.
     m_shellLibrary = LoadLibraryA("Shell32.dll");
@@ -278,8 +279,8 @@ void CQuorvinDlg::BuildSettingsHost() {
     SetWindowLongPtrA(m_tab, GWL_EXSTYLE, GetWindowLongPtrA(m_tab, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
     m_generalPage.reset(new CSettingsGeneralDialog(*m_settings, clLanguageManager::instance(),
                                                    [] { RelayoutAllGroups(GetGroupList().Windows()); }));
-    CSettingsGroupsDialog* groupsPage =
-        new CSettingsGroupsDialog(clAppGroupEnvironment::Instance().StyleServices(), clLanguageManager::instance());
+    CSettingsGroupsDialog* groupsPage = new CSettingsGroupsDialog(
+        clAppGroupEnvironment::Instance().StyleServices(), clLanguageManager::instance());
     m_groupsPage.reset(groupsPage);
     for (CDialog* page : {static_cast<CDialog*>(m_generalPage.get()), m_groupsPage.get()}) {
         page->Create(m_tab);

@@ -411,7 +411,8 @@ LRESULT clGroupStylesViewCtrl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lPa
 
 // ---- CGroupStyleViewCtrl ----
 
-CGroupStyleViewCtrl::CGroupStyleViewCtrl(const clStyleGallery& gallery) : CDialog(IDD_STYLE_VIEW), m_gallery(gallery) {
+CGroupStyleViewCtrl::CGroupStyleViewCtrl(const clStyleGallery& gallery)
+    : CDialog(IDD_STYLE_VIEW), m_gallery(gallery) {
     m_cursor = LoadCursor(nullptr, IDC_HAND);
     m_frameImage = LoadStyleImage(clSettings::GetProgramFolder() + "\\style_ctrl.png");
 }

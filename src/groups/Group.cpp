@@ -38,7 +38,6 @@ clFileMoves FilesThatWent(const clItemRecord& before, const clItem* item) {
 
 } // namespace
 
-
 std::vector<clItem*> SortedByWidth(std::vector<clItem*> items) {
     std::stable_sort(items.begin(), items.end(),
                      [](clItem* a, clItem* b) { return a->GetSize().width < b->GetSize().width; });

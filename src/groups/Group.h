@@ -22,7 +22,6 @@ class TiXmlElement;
 class clIGroupEnvironment;
 struct clItemRecord;
 
-
 // Hint placement and orientation constants of the layouts.
 enum : int { kHintAboveItem = 0, kHintBelowWindow = 1, kHintAboveGroup = 2, kHintBesideGroup = 3 };
 

@@ -19,7 +19,6 @@ std::string FreeNameInFolder(const std::string& folder, const std::string& name,
 bool MoveIntoFolder(const std::string& path, const std::string& folder, unsigned shellFlags,
                     std::string& newPath);
 
-
 // Whether the item is a link whose file a drop moved into filesFolder: it points directly into that
 // folder, at something that exists, and remembers another place it came from.
 bool HoldsFileInFolder(const clItem* item, const std::string& filesFolder);

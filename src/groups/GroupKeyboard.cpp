@@ -369,7 +369,7 @@ HWND PreviousOf(const std::vector<clGroupWindow*>& windows, HWND foreground) {
     return foreground;
 }
 
-}  // namespace
+} // namespace
 
 bool FocusGroupNearPointer(const std::vector<clGroupWindow*>& all) {
     std::vector<clGroupWindow*> windows;

@@ -100,7 +100,9 @@ clSizeD clGroupLine::GetMagnifiedCellSize() {
     return {double(m_metrics.magnified), double(m_metrics.magnified)};
 }
 
-clItem* clGroupLine::ItemAt(const clPointD& p) { return LargestItemAt(SortedByWidth(GetItems()), p); }
+clItem* clGroupLine::ItemAt(const clPointD& p) {
+    return LargestItemAt(SortedByWidth(GetItems()), p);
+}
 
 void clGroupLine::AppendItem(clItem* item) {
     clGroup::AppendItem(item);

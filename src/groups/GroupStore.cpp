@@ -15,7 +15,8 @@ const char kGroupStoreVersion[] = "2.00";
 std::unique_ptr<clGroup> CreateGroup(const std::string& typeName, clIGroupEnvironment& environment) {
     if (lstrcmpiA(typeName.c_str(), "group_circle") == 0) return std::make_unique<clGroupCircle>(environment);
     if (lstrcmpiA(typeName.c_str(), "group_line") == 0) return std::make_unique<clGroupLine>(environment);
-    if (lstrcmpiA(typeName.c_str(), "group_vertical") == 0) return std::make_unique<clGroupVertical>(environment);
+    if (lstrcmpiA(typeName.c_str(), "group_vertical") == 0)
+        return std::make_unique<clGroupVertical>(environment);
     return nullptr;
 }
 

@@ -71,7 +71,9 @@ clSizeD clGroupVertical::GetMagnifiedCellSize() {
     return {double(m_metrics.magnified), double(m_metrics.magnified)};
 }
 
-clItem* clGroupVertical::ItemAt(const clPointD& p) { return LargestItemAt(SortedByHeight(GetItems()), p); }
+clItem* clGroupVertical::ItemAt(const clPointD& p) {
+    return LargestItemAt(SortedByHeight(GetItems()), p);
+}
 
 void clGroupVertical::AppendItem(clItem* item) {
     clGroup::AppendItem(item);

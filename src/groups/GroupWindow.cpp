@@ -184,8 +184,8 @@ void clGroupWindow::RenderCycle() {
     POINT src = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     HDC screen = GetDC(nullptr);
-    UpdateLayeredWindow(m_hWnd, screen, &dst, &sz, m_keyboard->Compose(m_group->GetPicture()), &src, 0, &blend,
-                        ULW_ALPHA);
+    UpdateLayeredWindow(m_hWnd, screen, &dst, &sz, m_keyboard->Compose(m_group->GetPicture()), &src, 0,
+                        &blend, ULW_ALPHA);
     ReleaseDC(nullptr, screen);
 }
 
@@ -308,8 +308,9 @@ void clGroupWindow::ShowItemHint(clItem* item) {
     GetWindowRect(m_hWnd, &window);
     const int placement = m_group->GetHintPlacement();
     if (placement == kHintAboveGroup) m_hint.SetPointerMode(0);
-    const clGroupHintPlace place = PlaceGroupHint(placement, item->GetPosition(), item->GetSize().height,
-                                                  m_group->GetMagnifiedCellSize(), window, size, m_environment.WorkArea());
+    const clGroupHintPlace place =
+        PlaceGroupHint(placement, item->GetPosition(), item->GetSize().height,
+                       m_group->GetMagnifiedCellSize(), window, size, m_environment.WorkArea());
     clHintRequest request;
     request.x = place.position.x;
     request.y = place.position.y;

@@ -363,8 +363,7 @@ void clStackPopup::Open(POINT anchor, SIZE cell) {
     DestroyWindows();
 
     const RECT collapsed = CollapsedStackCell(anchor, cell);
-    const int mode =
-        EffectiveStackShowMode(m_stack->GetShowMode(), m_settings.get_stack_show_mode());
+    const int mode = EffectiveStackShowMode(m_stack->GetShowMode(), m_settings.get_stack_show_mode());
     const int orientation = GroupOrientation();
     const clStackLayoutResult layout = LayoutStack(
         mode, orientation, anchor, cell, static_cast<int>(m_members.size()), GetGroupRect(), StackWorkArea());

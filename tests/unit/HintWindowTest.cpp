@@ -75,7 +75,6 @@ private:
     HDC m_dc;
 };
 
-
 const RECT kNoItem = {0, 0, 0, 0};
 
 } // namespace

@@ -208,7 +208,6 @@ public:
     HWND wnd;
 };
 
-
 std::string WindowsFolder() {
     char buffer[MAX_PATH] = {};
     GetWindowsDirectoryA(buffer, MAX_PATH);
@@ -424,7 +423,8 @@ TEST_F(StackPopupTest, RemoveItemCommandRemovesTheMemberAndAsksForASave) {
 
 TEST(StackItemMenu, OffersPropertiesAndRemove) {
     HMENU greyed = BuildStackItemMenu(false);
-    EXPECT_TRUE(GetMenuState(greyed, 0, MF_BYPOSITION) & MF_GRAYED) << "no dialog at hand, no Item Properties";
+    EXPECT_TRUE(GetMenuState(greyed, 0, MF_BYPOSITION) & MF_GRAYED)
+        << "no dialog at hand, no Item Properties";
     DestroyMenu(greyed);
     HMENU menu = BuildStackItemMenu(true);
     ASSERT_EQ(GetMenuItemCount(menu), 3);
