@@ -77,27 +77,6 @@ clGroup* MakeGroup(int kind) {
                        : new clGroupVertical(Env());
 }
 
-// ---- presenting only what changed: measured here, not yet taken up by the program ----
-
-// The smallest rectangle holding every pixel that differs between before and after; empty (all zero) when
-// they are equal, and the whole of after when their sizes differ.
-
-// Hands the pictures of one layered window over, each time only the part that differs from the last one:
-// under Wine the cost of a layered update grows with the area handed over, and a repaint mostly changes
-// the few items around the pointer.
-class clLayeredPresenter {
-public:
-    // Shows picture in window with its top-left corner at dst (screen coordinates).
-    void Present(HWND window, POINT dst, const clBitmap& picture);
-    // The next picture is handed over whole.
-    void Reset() { m_valid = false; }
-
-private:
-    clBitmap m_last;
-    POINT m_lastAt = {0, 0};
-    bool m_valid = false;
-};
-
 // The smallest rectangle holding every pixel that differs between before and after; empty (all zero) when
 // they are equal, and the whole of after when their sizes differ.
 RECT ChangedRect(const clBitmap& before, const clBitmap& after) {
@@ -131,6 +110,18 @@ RECT ChangedRect(const clBitmap& before, const clBitmap& after) {
     return {left, top, right, bottom};
 }
 
+// A render cycle as the window's render thread runs it: the group's Paint, then the part that changed handed
+// to the window (the first cycle hands over the whole picture).
+void PaintAndPresent(clGroupWindow* window, clLayeredPresenter& presenter) {
+    clGroup* group = window->GetGroup();
+    group->Paint();
+    RECT rc;
+    GetWindowRect(window->GetSafeHwnd(), &rc);
+    const clBitmap& picture = group->GetPicture();
+    presenter.Present(window->GetSafeHwnd(), picture.GetMemoryDC(), {rc.left, rc.top},
+                      {picture.GetWidth(), picture.GetHeight()}, true, group->GetChangedRect());
+}
+
 // One layered update of the window from source at dst, of the whole picture or only its dirty part (null:
 // whole); false when the system refused it.
 bool PresentLayered(HWND window, HDC source, POINT dst, SIZE size, const RECT* dirty) {
@@ -150,22 +141,6 @@ bool PresentLayered(HWND window, HDC source, POINT dst, SIZE size, const RECT* d
     const bool done = UpdateLayeredWindowIndirect(window, &info) != FALSE;
     ReleaseDC(nullptr, screen);
     return done;
-}
-
-void clLayeredPresenter::Present(HWND window, POINT dst, const clBitmap& picture) {
-    const int w = picture.GetWidth(), h = picture.GetHeight();
-    const bool same = m_valid && m_lastAt.x == dst.x && m_lastAt.y == dst.y && m_last.GetWidth() == w &&
-                      m_last.GetHeight() == h;
-    const RECT dirty = same ? ChangedRect(m_last, picture) : RECT{0, 0, w, h};
-    if (same && dirty.right <= dirty.left) return; // the window shows this picture already
-    const SIZE size = {w, h};
-    m_valid = PresentLayered(window, picture.GetMemoryDC(), dst, size, same ? &dirty : nullptr);
-    // A refused part (a window whose size changed meanwhile) goes over whole.
-    if (!m_valid && same) m_valid = PresentLayered(window, picture.GetMemoryDC(), dst, size, nullptr);
-    if (!m_valid) return;
-    if (m_last.GetWidth() != w || m_last.GetHeight() != h) m_last.Resize(w, h);
-    picture.CopyTo(m_last);
-    m_lastAt = dst;
 }
 
 // A shown group window of the layout kind holding count bench items, its top-left at at; the caller
@@ -195,8 +170,8 @@ struct Summary {
 
 void BenchRenderCycles(Gdiplus::Bitmap* icon, Summary& summary) {
     std::printf(
-        "render cycle (Paint + layered update), median of 40, budget 16.7 ms; floor: the layered update\n"
-        "of the finished picture alone\n");
+        "render cycle (Paint + layered update of the part that changed), median of 40, budget 16.7 ms;\n"
+        "floor: the layered update of the whole finished picture alone\n");
     std::printf("%-9s %5s %3s %-11s %9s %8s %8s %6s\n", "layout", "items", "S", "reflections", "median ms",
                 "budget", "floor ms", "ratio");
     clSettings& settings = Env().Settings();
@@ -212,14 +187,14 @@ void BenchRenderCycles(Gdiplus::Bitmap* icon, Summary& summary) {
                     std::vector<double> times;
                     const bool across = kind != 2;
                     const long extent = across ? size.right : size.bottom;
+                    clLayeredPresenter presenter;
                     for (int i = 0; i < 40; ++i) {
                         // Hover over a moving point so the magnified layout changes every cycle.
                         const double along = double(20 + (i * 13) % std::max(1L, extent - 40));
                         group->OnHover(0, across ? clPointD{along, double(size.bottom / 2)}
                                                  : clPointD{double(size.right / 2), along});
                         double t0 = NowMs();
-                        group->Paint();
-                        UpdateLayered(window->GetSafeHwnd(), group->GetPicture(), 255);
+                        PaintAndPresent(window, presenter);
                         times.push_back(NowMs() - t0);
                     }
                     // The last picture is finished: presenting it again costs only the layered update.
@@ -301,14 +276,14 @@ void BenchCycleBreakdown(Gdiplus::Bitmap* icon) {
     const Config configs[] = {{0, 10, 24}, {0, 60, 48}, {1, 60, 48}, {2, 60, 48}};
     std::printf(
         "\nwhere a cycle goes (ms, median of 40): presenting alone, painting with nothing moved, painting\n"
-        "while the magnification moves, without and with reflections; then the part of the window a moving\n"
-        "step changes, the cost of finding it (comparing with a kept copy of the last picture) and of\n"
-        "presenting only that part, finding included\n");
+        "while the magnification moves, without and with reflections; then the share of the window a moving\n"
+        "step reports as changed, the share of the smallest rectangle holding the pixels that really differ\n"
+        "(from a comparison with the last picture), and presenting only the reported part\n");
     std::printf("%-9s %5s %3s %8s %12s %14s %14s %10s %8s %8s\n", "layout", "items", "S", "present",
-                "still, refl", "moving", "moving, refl", "changed %", "diff ms", "partial");
+                "still, refl", "moving", "moving, refl", "changed %", "exact %", "partial");
     clSettings& settings = Env().Settings();
     for (const Config& c : configs) {
-        double still = 0, moving[2] = {0, 0}, present = 0, changed = 0, diff = 0, partial = 0;
+        double still = 0, moving[2] = {0, 0}, present = 0, changed = 0, exact = 0, partial = 0;
         for (int refl : {0, 1}) {
             settings.SetItemIconSize(c.size);
             settings.set_reflection(refl);
@@ -317,7 +292,7 @@ void BenchCycleBreakdown(Gdiplus::Bitmap* icon) {
             const RECT size = group->GetSize();
             const bool across = c.kind != 2;
             const long extent = across ? size.right : size.bottom;
-            std::vector<double> times, kept, shown, changedShares, diffs, partials;
+            std::vector<double> times, kept, shown, changedShares, exactShares, partials;
             clBitmap last;
             clLayeredPresenter presenter;
             for (int i = 0; i < 40; ++i) {
@@ -330,19 +305,21 @@ void BenchCycleBreakdown(Gdiplus::Bitmap* icon) {
                 // The changed part is looked at with reflections only, as the typical group shows them.
                 if (refl) {
                     const clBitmap& picture = group->GetPicture();
-                    t0 = NowMs();
-                    const RECT dirty = ChangedRect(last, picture);
+                    const RECT dirty = ChangedRect(last, picture), reported = group->GetChangedRect();
                     if (last.GetWidth() != picture.GetWidth() || last.GetHeight() != picture.GetHeight())
                         last.Resize(picture.GetWidth(), picture.GetHeight());
                     picture.CopyTo(last);
-                    diffs.push_back(NowMs() - t0);
                     t0 = NowMs();
-                    presenter.Present(window->GetSafeHwnd(), {0, 0}, picture);
-                    if (i > 0) partials.push_back(NowMs() - t0);
-                    if (i > 0)
-                        changedShares.push_back(100.0 * (dirty.right - dirty.left) *
-                                                (dirty.bottom - dirty.top) /
-                                                (double(picture.GetWidth()) * picture.GetHeight()));
+                    presenter.Present(window->GetSafeHwnd(), picture.GetMemoryDC(), {0, 0},
+                                      {picture.GetWidth(), picture.GetHeight()}, true, reported);
+                    const double whole = double(picture.GetWidth()) * picture.GetHeight();
+                    if (i > 0) {
+                        partials.push_back(NowMs() - t0);
+                        changedShares.push_back(100.0 * (reported.right - reported.left) *
+                                                (reported.bottom - reported.top) / whole);
+                        exactShares.push_back(100.0 * (dirty.right - dirty.left) *
+                                              (dirty.bottom - dirty.top) / whole);
+                    }
                 }
                 t0 = NowMs();
                 group->Paint();
@@ -354,11 +331,11 @@ void BenchCycleBreakdown(Gdiplus::Bitmap* icon) {
             moving[refl] = Median(times);
             if (refl)
                 still = Median(kept), present = Median(shown), changed = Median(changedShares),
-                diff = Median(diffs), partial = Median(partials);
+                exact = Median(exactShares), partial = Median(partials);
             delete window;
         }
-        std::printf("%-9s %5d %3d %8.2f %12.2f %14.2f %14.2f %9.0f%% %8.2f %8.2f\n", kKindNames[c.kind],
-                    c.items, c.size, present, still, moving[0], moving[1], changed, diff, partial);
+        std::printf("%-9s %5d %3d %8.2f %12.2f %14.2f %14.2f %9.0f%% %7.0f%% %8.2f\n", kKindNames[c.kind],
+                    c.items, c.size, present, still, moving[0], moving[1], changed, exact, partial);
     }
     settings.SetItemIconSize(24);
     settings.set_reflection(1);

@@ -580,6 +580,15 @@ void clGroup::PaintBackground() {
     m_backgroundCache.CopyTo(m_picture);
 }
 
+void clGroup::SettleItems() {
+    m_sprites.SettleNext();
+    SetModified();
+}
+
+void clGroup::SetChangedRect(bool whole, const RECT& items) {
+    m_changedRect = whole ? RECT{0, 0, m_picture.GetWidth(), m_picture.GetHeight()} : items;
+}
+
 void clGroup::GetBackgroundRects(RECT& image, RECT& builtIn) {
     image = builtIn = {0, 0, m_picture.GetWidth(), m_picture.GetHeight()};
 }

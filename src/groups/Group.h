@@ -7,6 +7,7 @@
 #include "items/Item.h"
 #include "items/ItemLook.h"
 #include "items/ItemOwner.h"
+#include "items/ItemSprites.h"
 #include "styles/GroupStyle.h"
 
 #include <windows.h>
@@ -143,6 +144,12 @@ public:
     int IsModified() const { return m_modified; }
     int IsBackgroundChanged() const { return m_backgroundChanged; }
     clBitmap& GetPicture() { return m_picture; }
+    // The part of the picture the last Paint may have changed; the window presents only that part.
+    RECT GetChangedRect() const { return m_changedRect; }
+    // True when the last Paint showed items scaled from a larger picture while they changed size; once they
+    // stand still, SettleItems asks for a repaint that draws them exactly.
+    bool ShowsScaledItems() const { return m_sprites.ShowsScaled(); }
+    void SettleItems();
     // The window's paint lock, or null without a window.
     clPaintLock* GetPaintLock() const;
     // Where the user left the group on each arrangement of monitors; user-interface thread only.
@@ -165,6 +172,8 @@ protected:
     // Draws the background into the picture from a cache that is redrawn only when the style or the
     // picture's size changed.
     void PaintBackground();
+    // Ends a Paint: the whole picture changed, or only items within items.
+    void SetChangedRect(bool whole, const RECT& items);
     // Where a folder style's image and a built-in figure are drawn in the picture.
     virtual void GetBackgroundRects(RECT& image, RECT& builtIn);
     // Gives the picture the size the group needs now and asks for a repaint.
@@ -192,6 +201,8 @@ protected:
     clGroupStyle m_ownStyle;
     int32_t m_styleMode = -1;
     std::atomic<int32_t> m_backgroundChanged{1};
+    RECT m_changedRect = {0, 0, 0, 0};
+    clItemSprites m_sprites;
     int32_t m_frameFollowsGlobal = 1;
     int32_t m_showFrame = 0;
     int32_t m_reflectionFollowsGlobal = 1;

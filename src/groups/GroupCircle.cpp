@@ -220,36 +220,26 @@ void clGroupCircle::GetBackgroundRects(RECT& image, RECT& builtIn) {
 
 void clGroupCircle::DrawItemsWithReflections() {
     const int pw = m_picture.GetWidth(), ph = m_picture.GetHeight();
-    m_scratch.Begin(pw, ph, ItemLook());
     Gdiplus::GraphicsPath clip;
     const bool clipped = ReflectionClip(kStyleKindCircle, pw, ph, clip);
-    m_layers.Begin(m_picture, ItemLook(), ReflectionContext(clip, clipped));
+    m_sprites.Begin(m_picture, ItemLook(), GetMagnifiedCellSize().width);
+    m_sprites.SetReflectionClip(clipped ? &clip : nullptr, ReflectionContext(clip, clipped));
     for (clItem* item : BackToFront()) {
         if (item->IsDelimiter()) continue;
         const clPointD c = item->GetPosition();
         const clSizeD size = item->GetSize();
         const double w = size.width, h = size.height;
-        const bool unchanged = m_layers.Unchanged(item);
-        const RECT area = ReflectedItemArea(c, w, h);
-        const int x = N(c.x - w / 2);
-        Gdiplus::Bitmap* scratch = nullptr;
-        m_layers.Blend(item, 0, unchanged, area, [&](Gdiplus::Graphics& lg) {
-            scratch = m_scratch.Upright(item, w, h);
-            lg.DrawImage(scratch, x, N(c.y - h / 2), 0, 0, N(w + 10), N(h + 10), Gdiplus::UnitPixel);
-        });
-        m_layers.Blend(item, 1, unchanged, area, [&](Gdiplus::Graphics& lg) {
-            if (!scratch) scratch = m_scratch.Upright(item, w, h);
-            m_scratch.Reflected(
-                [&](Gdiplus::Bitmap* b) { ReflectFull(b, Gdiplus::Rect(0, 0, N(w + 1), N(h + 1))); });
-            if (clipped) lg.SetClip(&clip);
-            lg.DrawImage(scratch, x, N(c.y + h / 2 + 1), 0, 0, N(w + 1), N(h + 2), Gdiplus::UnitPixel);
-        });
+        m_sprites.DrawUpright(item);
+        m_sprites.DrawReflection(item, clItemSprites::kReflectFull, N(c.x - w / 2), N(c.y + h / 2 + 1),
+                                 N(w + 1), N(h + 1));
     }
-    m_layers.End();
-    m_scratch.End();
+    m_sprites.End();
 }
 
 void clGroupCircle::Paint() {
+    // A new background or caption changes pixels no item covers.
+    bool whole = IsBackgroundChanged() != 0 || m_captionShown != !m_name.empty();
+    m_captionShown = !m_name.empty();
     PaintBackground();
     ApplyFrameToItems();
     if (m_rotating) {
@@ -259,22 +249,18 @@ void clGroupCircle::Paint() {
         else
             Layout(nullptr);
     }
-    {
-        Gdiplus::Graphics g(m_picture.GetMemoryDC());
-        if (IsReflectionOn() && StyleInUseHasReflectionClip()) {
-            DrawItemsWithReflections();
-        } else {
-            m_layers.Begin(m_picture, ItemLook());
-            for (clItem* item : BackToFront())
-                m_layers.Draw(item, g);
-            m_layers.End();
-        }
-        g.Flush(Gdiplus::FlushIntentionSync);
+    if (IsReflectionOn() && StyleInUseHasReflectionClip()) {
+        DrawItemsWithReflections();
+    } else {
+        m_sprites.Begin(m_picture, ItemLook(), GetMagnifiedCellSize().width);
+        for (clItem* item : BackToFront())
+            if (!item->IsDelimiter()) m_sprites.DrawUpright(item);
+        m_sprites.End();
     }
-    GdiFlush();
     if (!m_name.empty()) {
-        m_caption.Update(m_name, m_picture.GetWidth(), false);
+        whole = m_caption.Update(m_name, m_picture.GetWidth(), false) || whole;
         m_caption.DrawOnto(m_picture, StyleInUse().CaptionBottomOffset());
     }
+    SetChangedRect(whole, m_sprites.ChangedRect());
     if (!m_rotating) m_modified = 0;
 }

@@ -63,8 +63,7 @@ private:
     bool CursorWindowPoint(clPointD& p) const;
 
     clCircleMetrics m_metrics{};
-    clReflectionScratch m_scratch;
-    clItemLayers m_layers;
+    bool m_captionShown = false;
     clGroupCaption m_caption;
     std::atomic<int32_t> m_rotating{0};
     std::thread m_rotationThread;

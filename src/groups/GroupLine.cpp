@@ -139,57 +139,42 @@ void clGroupLine::GetBackgroundRects(RECT& image, RECT& builtIn) {
 
 void clGroupLine::DrawItemsWithReflections() {
     const int pw = m_picture.GetWidth(), ph = m_picture.GetHeight();
-    m_scratch.Begin(pw, ph, ItemLook());
     Gdiplus::GraphicsPath clip;
     const bool clipped = ReflectionClip(kStyleKindLine, pw, ph, clip);
+    m_sprites.Begin(m_picture, ItemLook(), GetMagnifiedCellSize().width);
     // The clip is the figure the style gives for reflections; the items themselves stand above it, so it
     // applies to the reflections only.
-    m_layers.Begin(m_picture, ItemLook(), ReflectionContext(clip, clipped));
+    m_sprites.SetReflectionClip(clipped ? &clip : nullptr, ReflectionContext(clip, clipped));
     for (clItem* item : SortedByWidth(GetItems())) {
         if (item->IsDelimiter()) continue;
         const clPointD c = item->GetPosition();
         const clSizeD size = item->GetSize();
         const double w = size.width, h = size.height;
-        const bool unchanged = m_layers.Unchanged(item);
-        const RECT area = ReflectedItemArea(c, w, h);
-        Gdiplus::Bitmap* scratch = nullptr;
-        m_layers.Blend(item, 0, unchanged, area, [&](Gdiplus::Graphics& lg) {
-            scratch = m_scratch.Upright(item, w, h);
-            lg.DrawImage(scratch, Gdiplus::REAL(c.x - w / 2), Gdiplus::REAL(c.y - h / 2), 0.0f, 0.0f,
-                         Gdiplus::REAL(w + 1), Gdiplus::REAL(h + 1), Gdiplus::UnitPixel);
-        });
-        m_layers.Blend(item, 1, unchanged, area, [&](Gdiplus::Graphics& lg) {
-            if (!scratch) scratch = m_scratch.Upright(item, w, h);
-            m_scratch.Reflected(
-                [&](Gdiplus::Bitmap* b) { ReflectHalf(b, Gdiplus::Rect(0, 0, int(w + 1), int(h + 1))); });
-            if (clipped) lg.SetClip(&clip);
-            lg.DrawImage(scratch, Gdiplus::REAL(c.x - w / 2), Gdiplus::REAL(c.y + h / 2), 0.0f, 0.0f,
-                         Gdiplus::REAL(w + 1), Gdiplus::REAL(h + 2), Gdiplus::UnitPixel);
-        });
+        m_sprites.DrawUpright(item);
+        m_sprites.DrawReflection(item, clItemSprites::kReflectHalf, RoundHalfUp(c.x - w / 2),
+                                 RoundHalfUp(c.y + h / 2), int(w + 1), int(h + 1));
     }
-    m_layers.End();
-    m_scratch.End();
+    m_sprites.End();
 }
 
 void clGroupLine::Paint() {
+    // A new background or caption changes pixels no item covers.
+    bool whole = IsBackgroundChanged() != 0 || m_captionShown != !m_name.empty();
+    m_captionShown = !m_name.empty();
     PaintBackground();
     ApplyFrameToItems();
-    {
-        Gdiplus::Graphics g(m_picture.GetMemoryDC());
-        if (IsReflectionOn() && StyleInUseHasReflectionClip()) {
-            DrawItemsWithReflections();
-        } else {
-            m_layers.Begin(m_picture, ItemLook());
-            for (clItem* item : SortedByWidth(GetItems()))
-                m_layers.Draw(item, g);
-            m_layers.End();
-        }
-        g.Flush(Gdiplus::FlushIntentionSync);
+    if (IsReflectionOn() && StyleInUseHasReflectionClip()) {
+        DrawItemsWithReflections();
+    } else {
+        m_sprites.Begin(m_picture, ItemLook(), GetMagnifiedCellSize().width);
+        for (clItem* item : SortedByWidth(GetItems()))
+            if (!item->IsDelimiter()) m_sprites.DrawUpright(item);
+        m_sprites.End();
     }
-    GdiFlush();
     if (!m_name.empty()) {
-        m_caption.Update(m_name, m_picture.GetWidth(), true);
+        whole = m_caption.Update(m_name, m_picture.GetWidth(), true) || whole;
         m_caption.DrawOnto(m_picture, StyleInUse().CaptionBottomOffset());
     }
+    SetChangedRect(whole, m_sprites.ChangedRect());
     m_modified = 0;
 }

@@ -47,7 +47,6 @@ private:
     int m_spacing = 5;
     int m_placingCell = 34;
     clLineMetrics m_metrics{};
-    clReflectionScratch m_scratch;
-    clItemLayers m_layers;
+    bool m_captionShown = false;
     clGroupCaption m_caption;
 };

@@ -91,16 +91,13 @@ void clGroupVertical::GetBackgroundRects(RECT& image, RECT& builtIn) {
 }
 
 void clGroupVertical::Paint() {
+    const bool whole = IsBackgroundChanged() != 0;
     PaintBackground();
     ApplyFrameToItems();
-    {
-        Gdiplus::Graphics g(m_picture.GetMemoryDC());
-        m_layers.Begin(m_picture, ItemLook());
-        for (clItem* item : SortedByHeight(GetItems()))
-            m_layers.Draw(item, g);
-        m_layers.End();
-        g.Flush(Gdiplus::FlushIntentionSync);
-    }
-    GdiFlush();
+    m_sprites.Begin(m_picture, ItemLook(), GetMagnifiedCellSize().height);
+    for (clItem* item : SortedByHeight(GetItems()))
+        if (!item->IsDelimiter()) m_sprites.DrawUpright(item);
+    m_sprites.End();
+    SetChangedRect(whole, m_sprites.ChangedRect());
     m_modified = 0;
 }

@@ -41,5 +41,4 @@ private:
     int m_spacing = 5;
     int m_placingCell = 34;
     clVerticalMetrics m_metrics{};
-    clItemLayers m_layers;
 };

@@ -19,6 +19,8 @@ namespace {
 
 const char kClassName[] = "TessalyGroupWindow";
 enum : UINT_PTR { TIMER_LEAVE = 1 };
+// How long items shown scaled must stand still before they are drawn exactly.
+constexpr uint32_t kSettleMs = 150;
 
 // One time for all group windows: a second click within the double-click time does not launch again.
 DWORD g_lastClickLaunch = 0;
@@ -148,12 +150,25 @@ void clGroupWindow::RenderLoop() {
         }
         if (cycles == 3) {
             Sleep(1);
+        } else if (m_renderRunning && ShowsScaledItemsLocked()) {
+            // Items changing size are shown scaled from a larger picture; once nothing has changed for a
+            // moment they are drawn exactly, after which the wait has no limit again.
+            WaitForRender(seen, kSettleMs);
+            if (RenderGeneration() == seen && m_renderRunning) {
+                clPaintLockHold hold(&m_paintLock);
+                m_group->SettleItems();
+            }
         } else if (m_renderRunning) {
             // Nothing to paint: sleep until something changes. No time limit, so a window at rest never
             // wakes; every change raises the render signal.
             WaitForRender(seen, 0xFFFFFFFFu);
         }
     }
+}
+
+bool clGroupWindow::ShowsScaledItemsLocked() {
+    clPaintLockHold hold(&m_paintLock);
+    return m_group->ShowsScaledItems();
 }
 
 bool clGroupWindow::NeedsRepaintLocked() {
@@ -179,14 +194,10 @@ void clGroupWindow::RenderCycle() {
     }
     clPaintLockHold hold(&m_paintLock);
     m_group->Paint();
-    POINT dst = {r.left, r.top};
-    SIZE sz = {w, h};
-    POINT src = {0, 0};
-    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    HDC screen = GetDC(nullptr);
-    UpdateLayeredWindow(m_hWnd, screen, &dst, &sz, m_keyboard->Compose(m_group->GetPicture()), &src, 0,
-                        &blend, ULW_ALPHA);
-    ReleaseDC(nullptr, screen);
+    clBitmap& picture = m_group->GetPicture();
+    const HDC source = m_keyboard->Compose(picture);
+    m_presenter.Present(m_hWnd, source, {r.left, r.top}, {w, h}, source == picture.GetMemoryDC(),
+                        m_group->GetChangedRect());
 }
 
 void clGroupWindow::OnPress(POINT p) {

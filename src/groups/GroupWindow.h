@@ -7,6 +7,7 @@
 #include "groups/GroupEnvironment.h"
 #include "groups/GroupHost.h"
 #include "groups/GroupKeyboard.h"
+#include "groups/LayeredPresenter.h"
 #include "items/HintWindow.h"
 #include "items/StackPopup.h"
 
@@ -86,6 +87,7 @@ private:
     // The render thread's look at the item list, under the paint lock: a drag or a drop on the
     // user-interface thread may change the list meanwhile.
     bool NeedsRepaintLocked();
+    bool ShowsScaledItemsLocked();
     void OnPress(POINT p);
     void OnMove(UINT keys, POINT p);
     void OnRelease(POINT p);
@@ -119,6 +121,7 @@ private:
     clHintWindow m_hint;
     clStackPopup m_stackPopup;
     std::unique_ptr<clGroupKeyboard> m_keyboard;
+    clLayeredPresenter m_presenter;
 };
 
 // The click rule: a release within 7 pixels of the press on both axes and under 400 ms is a click.

@@ -65,44 +65,45 @@ struct Case {
     struct {
         int layout, size, reflection, frame;
     } setup;
-    // Checksums of the pixels of the reference drawing (the straightforward one: every item drawn afresh into
-    // a fully cleared scratch picture): not hovered, hovered at two points, and after the pointer left.
+    // Checksums of the pixels of the reference drawing: not hovered, hovered at two points (items that
+    // changed size shown scaled from their largest picture, as while the magnification moves), and after the
+    // pointer left.
     uint64_t sums[4];
 };
 
 const Case kCases[] = {
     {{0, 24, 1, 0},
-     {0x16e8e3082b776b07ull, 0x9b7875356029e445ull, 0x11414caa2e1f838aull, 0x16e8e3082b776b07ull}},
+     {0xc6c43cfe20009820ull, 0xe3050f8fcbd222e1ull, 0x3844965513cf503bull, 0xc6c43cfe20009820ull}},
     {{0, 24, 0, 0},
-     {0x39129457637fcd3cull, 0xe4415794c871c08aull, 0xed0674595a32a1b6ull, 0x39129457637fcd3cull}},
+     {0x89a3055cee94a2c6ull, 0xbf0e900dd5218dfbull, 0x40796fa46426c2fbull, 0x89a3055cee94a2c6ull}},
     {{0, 48, 1, 0},
-     {0x6b073580d5fd437dull, 0x051ac358751ba1c3ull, 0xab14212233f9130full, 0x6b073580d5fd437dull}},
+     {0x0c75c14b08b89b2bull, 0xe2374a21c1642b1full, 0x519419418279b2c1ull, 0x0c75c14b08b89b2bull}},
     {{0, 48, 0, 0},
-     {0x5f31356f9bc7923cull, 0x649623940e5a36f2ull, 0xd992cd3c1207de40ull, 0x5f31356f9bc7923cull}},
+     {0x996dbd420899071full, 0xdb69c4f2eec100deull, 0xd33af39476df7d92ull, 0x996dbd420899071full}},
     {{0, 24, 1, 1},
-     {0xef32262ff025f351ull, 0x520b23b084c6d5d1ull, 0x6b4330aa02aedf4eull, 0xef32262ff025f351ull}},
+     {0xa435684b5f80a313ull, 0xe6c975bbbe85da16ull, 0x0a0f95cc2e05f4c2ull, 0xa435684b5f80a313ull}},
     {{0, 48, 1, 1},
-     {0xc4a7685e8738947aull, 0x4f9db418692da0baull, 0x8fa43efc3a787582ull, 0xc4a7685e8738947aull}},
+     {0x7a997f73deb4c7edull, 0xbacf712ad7c8e544ull, 0x92211572f573b98full, 0x7a997f73deb4c7edull}},
     {{1, 24, 1, 0},
-     {0xde7a904383d7bc36ull, 0xbf7fc168dabcec23ull, 0x9a911db5e73e3f67ull, 0xbf7fc168dabcec23ull}},
+     {0xdbf145096c8697a9ull, 0x5862d9238aa0afdbull, 0x360393d1f7853c5full, 0xcd6132bd8901c822ull}},
     {{1, 24, 0, 0},
-     {0xae34bd7cf5f5b1d1ull, 0xad2e557213fe24e9ull, 0xadb40a901331f103ull, 0xad2e557213fe24e9ull}},
+     {0x85f8dfe6d97180cfull, 0x9890965cf14da758ull, 0x4d2f84ccda6e24efull, 0x28b8359f4258296eull}},
     {{1, 48, 1, 0},
-     {0x216ab0613f4f207aull, 0x34fd49650d1263b2ull, 0x44d8a8cefe121cb4ull, 0x274537eb6035fc39ull}},
+     {0x52dd22b3dd443c01ull, 0x41b2cf0bedadb1ffull, 0x5c675defda8a2fd9ull, 0x64dac3f734545829ull}},
     {{1, 48, 0, 0},
-     {0xd14ced0f6ef55910ull, 0x540f1d669f2912d0ull, 0x0247e1be9a8c3da7ull, 0xc586ef430f11e820ull}},
+     {0xaef6403b2e72eba5ull, 0x51865883f7fce1c4ull, 0x1fef71eccd0bbc30ull, 0x3671f99302ec337aull}},
     {{1, 24, 1, 1},
-     {0x99eeae02afc56540ull, 0x6b420f3a9204115full, 0xc08cc0897c6944f1ull, 0x032f3dadf1aa2d41ull}},
+     {0xd3cfce6bfe9bda7eull, 0x8ba6c70542c61c13ull, 0xa7f236de636effc5ull, 0x6cee29deed706da6ull}},
     {{1, 48, 1, 1},
-     {0xca560bad407c2d38ull, 0xe8c3e37616907814ull, 0x6a93e6c2f9b2e782ull, 0x377ce43aed4236dbull}},
+     {0xe1d7711fdc6be795ull, 0x78664c9d96808a9dull, 0x6467e836e430c938ull, 0x39c47639dcf6b04full}},
     {{2, 24, 1, 0},
-     {0xa8a50e460c561ce9ull, 0x92f01f77278a2a07ull, 0x1df06e227425b729ull, 0xa8a50e460c561ce9ull}},
+     {0x3d641c3ef6d40605ull, 0x94728872ade07a71ull, 0x7db156a194883a82ull, 0x3d641c3ef6d40605ull}},
     {{2, 48, 0, 0},
-     {0xf1c0503b02157eedull, 0xc10ee4611d70ec03ull, 0x5da66c30e4ebbecdull, 0xf1c0503b02157eedull}},
+     {0xf207af3841c9cf06ull, 0x126ec701e73c4ab0ull, 0x91295b8577b90f10ull, 0xf207af3841c9cf06ull}},
     {{2, 24, 1, 1},
-     {0x251b144eef852063ull, 0x05c2d6fc2ec95ed7ull, 0xbd9f0f06ac4a9a6full, 0x251b144eef852063ull}},
+     {0x31d9c16e08253015ull, 0x4719ffdec3d2dcaeull, 0x71f968688441df53ull, 0x31d9c16e08253015ull}},
     {{2, 48, 1, 1},
-     {0x24f4e19d6b1c32f7ull, 0xeabb614b79026c37ull, 0x407b78dc9924dedbull, 0x24f4e19d6b1c32f7ull}},
+     {0x20b7dfe737536f08ull, 0x1f25fd6b747f12f8ull, 0x47f0c051e54a3f0bull, 0x20b7dfe737536f08ull}},
 };
 
 TEST(PaintIdentity, RepaintsKeepTheReferencePixels) {
@@ -193,6 +194,48 @@ TEST(PaintIdentity, ChangedItemsArePaintedAfresh) {
         fresh->Paint();
         EXPECT_EQ(Checksum(group->GetPicture()), Checksum(fresh->GetPicture())) << "layout " << layout;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Items magnified step by step are shown scaled from a larger picture; once settled they show the pixels of
+// a group that drew them at those sizes straight away.
+TEST(PaintIdentity, SettledItemsShowTheirExactDrawing) {
+    clTestEnvironment env;
+    auto blue = MakePicture(48, 0xFF50A0E6, 0xFF143C8C);
+    auto red = MakePicture(32, 0xC0E05030, 0x60802010);
+    for (int layout = 0; layout < 3; ++layout)
+        for (int frame : {0, 1}) {
+            env.Reflection(1);
+            env.Frame(frame);
+            std::unique_ptr<clGroup> group(MakeLayout(env, layout)), fresh(MakeLayout(env, layout));
+            for (clGroup* g : {group.get(), fresh.get()}) {
+                for (int i = 0; i < 6; ++i)
+                    g->AppendItem(new clTestItem("item", i % 3 == 1 ? red.get() : blue.get()));
+                g->OnResize(g->GetSize());
+            }
+            const RECT size = group->GetSize();
+            const bool across = layout != 2;
+            auto at = [&](double share) {
+                return across ? clPointD{size.right * share, size.bottom * 0.5}
+                              : clPointD{size.right * 0.5, size.bottom * share};
+            };
+            group->Paint();
+            for (double share : {0.3, 0.35, 0.42}) {
+                group->OnHover(0, at(share));
+                group->Paint();
+            }
+            EXPECT_TRUE(group->ShowsScaledItems()) << "layout " << layout;
+            group->SettleItems();
+            group->Paint();
+            EXPECT_FALSE(group->ShowsScaledItems()) << "layout " << layout;
+            fresh->OnHover(0, at(0.42));
+            fresh->Paint();
+            EXPECT_EQ(Checksum(group->GetPicture()), Checksum(fresh->GetPicture()))
+                << "layout " << layout << " frame " << frame;
+        }
 }
 
 } // namespace

@@ -1,0 +1,287 @@
+#include "items/ItemSprites.h"
+#include "items/Bitmap.h"
+#include "items/Item.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+clPixelView BitmapView(const clBitmap& b) {
+    // Rows are stored bottom-up: the view walks them from the top with a negative stride.
+    if (!b.GetPixels() || b.GetHeight() < 1) return {};
+    const int stride = b.GetHeight() > 1 ? static_cast<int>((b.GetRow(1) - b.GetRow(0)) / 4) : b.GetWidth();
+    return {reinterpret_cast<uint32_t*>(b.GetRow(0)), b.GetWidth(), b.GetHeight(), stride};
+}
+
+bool SameSettings(const clLookSettings& a, const clLookSettings& b) {
+    return a.itemColor == b.itemColor && a.itemContourColor == b.itemContourColor && a.glass == b.glass;
+}
+
+// Draws item with the size and alpha given instead of its own, then gives them back.
+class clTemporaryLook {
+public:
+    clTemporaryLook(clItem* item, double w, double h, int alpha)
+        : m_item(item), m_size(item->GetSize()), m_alpha(item->GetAlpha()) {
+        item->SetSize({w, h});
+        item->SetAlpha(alpha);
+    }
+    ~clTemporaryLook() {
+        m_item->SetSize(m_size);
+        m_item->SetAlpha(m_alpha);
+    }
+    clTemporaryLook(const clTemporaryLook&) = delete;
+    clTemporaryLook& operator=(const clTemporaryLook&) = delete;
+
+private:
+    clItem* m_item;
+    clSizeD m_size;
+    int m_alpha;
+};
+
+} // namespace
+
+bool clItemSprites::Look::operator==(const Look& o) const {
+    return w == o.w && h == o.h && alpha == o.alpha && inFrame == o.inFrame && blinking == o.blinking &&
+           phase == o.phase && SameSettings(settings, o.settings);
+}
+
+bool clItemSprites::Placed::operator==(const Placed& o) const {
+    return EqualRect(&upright, &o.upright) && EqualRect(&reflection, &o.reflection) &&
+           uprightVersion == o.uprightVersion && reflectionVersion == o.reflectionVersion &&
+           alpha == o.alpha && order == o.order;
+}
+
+void clItemSprites::NoteChange(const RECT& r) {
+    m_changed = JoinRects(m_changed, r);
+}
+
+void clItemSprites::Begin(clBitmap& picture, const clLookSettings& look, double largest) {
+    m_picture = &picture;
+    m_changed = {0, 0, 0, 0};
+    m_order = 0;
+    m_showsScaled = false;
+    if (picture.GetWidth() != m_lastW || picture.GetHeight() != m_lastH) m_wholeChanged = true;
+    m_lastW = picture.GetWidth();
+    m_lastH = picture.GetHeight();
+    m_target = BitmapView(picture);
+    m_look = look;
+    m_largest = largest;
+    m_clipped = false;
+    m_currentItem = nullptr;
+    m_current = nullptr;
+    for (auto& entry : m_entries) {
+        entry.second.used = false;
+        entry.second.now = Placed();
+    }
+}
+
+void clItemSprites::End() {
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        Entry& e = it->second;
+        if (!e.used || !(e.now == e.last)) {
+            NoteChange(e.last.upright);
+            NoteChange(e.last.reflection);
+            NoteChange(e.now.upright);
+            NoteChange(e.now.reflection);
+        }
+        e.last = e.now;
+        it = e.used ? std::next(it) : m_entries.erase(it);
+    }
+    if (m_clipped != m_lastClipped) m_wholeChanged = true;
+    m_lastClipped = m_clipped;
+    m_changed = m_wholeChanged ? RECT{0, 0, m_lastW, m_lastH} : ClipRect(m_changed, m_lastW, m_lastH);
+    m_wholeChanged = false;
+    m_settle = false;
+    m_currentItem = nullptr;
+    m_current = nullptr;
+}
+
+size_t clItemSprites::KeptBytes() const {
+    size_t bytes = m_mask.coverage.size();
+    for (const auto& entry : m_entries) {
+        const Entry& e = entry.second;
+        for (const Sprite* s : {&e.exact[0], &e.exact[1], &e.source, &e.scaled})
+            bytes += (s->picture.pixels.size() + s->reflection.pixels.size()) * 4;
+    }
+    return bytes;
+}
+
+clItemSprites::Look clItemSprites::LookOf(clItem* item) const {
+    Look look;
+    const clSizeD size = item->GetSize();
+    look.w = size.width;
+    look.h = size.height;
+    look.alpha = item->GetAlpha();
+    look.inFrame = item->IsInFrame() ? 1 : 0;
+    look.blinking = item->IsBlinking() ? 1 : 0;
+    look.phase = item->GetBlinkPhase();
+    look.settings = m_look;
+    return look;
+}
+
+void clItemSprites::DrawExact(clItem* item, const Look& look, Sprite& out) {
+    const int w = static_cast<int>(std::ceil(look.w)) + 2 * kSpriteMargin + 1;
+    const int h = static_cast<int>(std::ceil(look.h)) + 2 * kSpriteMargin + 1;
+    if (!m_scratch) m_scratch = std::make_unique<clBitmap>();
+    if (m_scratch->GetWidth() < w || m_scratch->GetHeight() < h)
+        m_scratch->Resize(std::max(w, m_scratch->GetWidth()), std::max(h, m_scratch->GetHeight()));
+    for (int r = 0; r < h; ++r)
+        std::memset(m_scratch->GetRow(r), 0, static_cast<size_t>(w) * 4);
+    {
+        // The box lands at (margin, margin): the look places it at the rounded corner of the centre.
+        clTemporaryLook as(item, look.w, look.h, look.alpha);
+        Gdiplus::Graphics g(m_scratch->GetMemoryDC());
+        item->DrawAt(g, {kSpriteMargin + look.w / 2, kSpriteMargin + look.h / 2}, look.settings);
+        g.Flush(Gdiplus::FlushIntentionSync);
+    }
+    GdiFlush();
+    out.picture.Resize(w, h);
+    for (int r = 0; r < h; ++r)
+        std::memcpy(&out.picture.pixels[static_cast<size_t>(r) * w], m_scratch->GetRow(r),
+                    static_cast<size_t>(w) * 4);
+    out.look = look;
+    out.boxX = out.boxY = kSpriteMargin;
+    out.valid = true;
+    out.version = ++m_versions;
+    out.reflectionKind = -1;
+}
+
+clItemSprites::Sprite& clItemSprites::Resolve(clItem* item, int& alpha) {
+    Entry& e = m_entries[item];
+    e.used = true;
+    alpha = 255;
+    // A raised redraw flag means the item's picture changed, which the look does not show.
+    if (item->needsRedraw != 0) {
+        const Placed last = e.last, now = e.now;
+        e = Entry();
+        e.last = last;
+        e.now = now;
+        e.used = true;
+    }
+    const Look look = LookOf(item);
+    for (Sprite& s : e.exact)
+        if (s.valid && s.look == look) return s;
+    Look plain = look;
+    plain.alpha = 255;
+    if (e.scaled.valid && e.scaled.look == plain && !m_settle) {
+        alpha = look.alpha;
+        m_showsScaled = true;
+        return e.scaled;
+    }
+    // Sizes in between are scaled only while an item changes size (it has been drawn before at another
+    // size) from one picture at the largest size; a first drawing, another look at a size drawn before, a
+    // blink and a settling repaint are drawn exactly.
+    bool resized = false;
+    for (const Sprite& s : e.exact)
+        if (s.valid && (s.look.w != look.w || s.look.h != look.h)) resized = true;
+    for (const Sprite& s : e.exact)
+        if (s.valid && s.look.w == look.w && s.look.h == look.h) resized = false;
+    const double largest = std::max({m_largest, look.w, look.h});
+    if (!resized || m_settle || look.blinking || look.w <= 0 || look.h <= 0) {
+        Sprite& s = e.exact[e.nextExact];
+        e.nextExact ^= 1;
+        DrawExact(item, look, s);
+        item->needsRedraw = 0;
+        return s;
+    }
+    Look big = plain;
+    big.w = look.w >= look.h ? largest : largest * look.w / look.h;
+    big.h = look.w >= look.h ? largest * look.h / look.w : largest;
+    if (!e.source.valid || !(e.source.look == big)) DrawExact(item, big, e.source);
+    item->needsRedraw = 0;
+    const double kx = look.w / big.w, ky = look.h / big.h;
+    Sprite& s = e.scaled;
+    s.picture.Resize(static_cast<int>(std::ceil(look.w)) + 2 * kSpriteMargin + 1,
+                     static_cast<int>(std::ceil(look.h)) + 2 * kSpriteMargin + 1);
+    ScaleArea(e.source.picture.View(), kSpriteMargin - kSpriteMargin / kx, kSpriteMargin - kSpriteMargin / ky,
+              kx, ky, s.picture.View());
+    s.look = plain;
+    s.boxX = s.boxY = kSpriteMargin;
+    s.valid = true;
+    s.version = ++m_versions;
+    s.reflectionKind = -1;
+    alpha = look.alpha;
+    m_showsScaled = true;
+    return s;
+}
+
+void clItemSprites::DrawUpright(clItem* item) {
+    int alpha = 255;
+    Sprite& s = Resolve(item, alpha);
+    m_currentItem = item;
+    m_current = &s;
+    m_currentAlpha = alpha;
+    const clPointD c = item->GetPosition();
+    const int x = RoundHalfUp(c.x - s.look.w / 2) - s.boxX, y = RoundHalfUp(c.y - s.look.h / 2) - s.boxY;
+    BlendOver(m_target, x, y, s.picture.View(), alpha);
+    Entry& e = m_entries[item];
+    e.now.upright = {x, y, x + s.picture.width, y + s.picture.height};
+    e.now.uprightVersion = s.version;
+    e.now.alpha = alpha;
+    if (e.now.order < 0) e.now.order = m_order++;
+}
+
+void clItemSprites::DrawReflection(clItem* item, Reflection kind, int x, int y, int w, int h) {
+    if (m_currentItem != item || !m_current) {
+        m_currentItem = item;
+        m_current = &Resolve(item, m_currentAlpha);
+    }
+    Sprite& s = *m_current;
+    if (s.reflectionKind != kind || s.reflectionW != w || s.reflectionH != h) {
+        clPixelView box = s.picture.View();
+        box.pixels += static_cast<ptrdiff_t>(s.boxY) * box.stride + s.boxX;
+        box.width -= s.boxX;
+        box.height -= s.boxY;
+        if (kind == kReflectFull)
+            ReflectFullInto(box, w, h, s.reflection);
+        else
+            ReflectHalfInto(box, w, h, s.reflection);
+        s.reflectionKind = kind;
+        s.reflectionW = w;
+        s.reflectionH = h;
+        s.reflectionVersion = ++m_versions;
+    }
+    BlendOver(m_target, x, y, s.reflection.View(), m_currentAlpha, m_clipped ? &m_mask : nullptr);
+    Entry& e = m_entries[item];
+    e.now.reflection = {x, y, x + s.reflection.width, y + s.reflection.height};
+    e.now.reflectionVersion = s.reflectionVersion;
+    e.now.alpha = m_currentAlpha;
+    if (e.now.order < 0) e.now.order = m_order++;
+}
+
+void clItemSprites::SetReflectionClip(Gdiplus::GraphicsPath* clip, const std::string& context) {
+    m_clipped = clip != nullptr;
+    if (!clip) return;
+    const int pw = m_picture->GetWidth(), ph = m_picture->GetHeight();
+    if (context == m_maskContext && pw == m_maskW && ph == m_maskH) return;
+    MakeMask(clip);
+    m_wholeChanged = true;
+    m_maskContext = context;
+    m_maskW = pw;
+    m_maskH = ph;
+}
+
+void clItemSprites::MakeMask(Gdiplus::GraphicsPath* clip) {
+    const int pw = m_picture->GetWidth(), ph = m_picture->GetHeight();
+    clBitmap area;
+    area.Resize(pw, ph);
+    area.Fill(0);
+    {
+        Gdiplus::Graphics g(area.GetMemoryDC());
+        g.SetClip(clip);
+        Gdiplus::SolidBrush white(Gdiplus::Color(255, 255, 255, 255));
+        g.FillRectangle(&white, 0, 0, pw, ph);
+        g.Flush(Gdiplus::FlushIntentionSync);
+    }
+    GdiFlush();
+    m_mask.width = pw;
+    m_mask.height = ph;
+    m_mask.coverage.resize(static_cast<size_t>(pw) * ph);
+    for (int r = 0; r < ph; ++r) {
+        const uint8_t* row = area.GetRow(r);
+        for (int i = 0; i < pw; ++i)
+            m_mask.coverage[static_cast<size_t>(r) * pw + i] = row[i * 4 + 3];
+    }
+}

@@ -1,0 +1,284 @@
+#include "items/PixelCompose.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+void clPixelPicture::Resize(int w, int h) {
+    width = std::max(w, 0);
+    height = std::max(h, 0);
+    pixels.assign(static_cast<size_t>(width) * height, 0);
+}
+
+namespace {
+
+// (t + 127) / 255 for t in 0 .. 255 * 255, without a division.
+inline uint32_t Div255(uint32_t t) {
+    t += 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t ScalePixel(uint32_t p, uint32_t k) {
+    if (k >= 255) return p;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= Div255(((p >> shift) & 255) * k) << shift;
+    return out;
+}
+
+inline uint32_t Over(uint32_t d, uint32_t s) {
+    const uint32_t inverse = 255 - (s >> 24);
+    if (inverse == 0) return s;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= std::min<uint32_t>(255, ((s >> shift) & 255) + Div255(((d >> shift) & 255) * inverse))
+               << shift;
+    return out;
+}
+
+// Four pixels at a time: each 16-bit lane holds one channel.
+inline __m128i OverHalf(__m128i s16, __m128i d16) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(d16, inverse), _mm_set1_epi16(128));
+    t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_add_epi16(s16, t);
+}
+
+void OverRow(uint32_t* d, const uint32_t* s, int n) {
+    int i = 0;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i alphas = _mm_and_si128(sv, alphaBits);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) continue; // all clear
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaBits)) == 0xFFFF) {    // all opaque
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+            continue;
+        }
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i lo = OverHalf(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+        const __m128i hi = OverHalf(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+    for (; i < n; ++i)
+        if (s[i]) d[i] = Over(d[i], s[i]);
+}
+
+// Four pixels, each scaled by its own factor (0 .. 255) before the blend.
+void OverFourScaled(uint32_t* d, const uint32_t* s, const uint32_t f[4]) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i round = _mm_set1_epi16(128);
+    const __m128i flo = _mm_set_epi16(f[1], f[1], f[1], f[1], f[0], f[0], f[0], f[0]);
+    const __m128i fhi = _mm_set_epi16(f[3], f[3], f[3], f[3], f[2], f[2], f[2], f[2]);
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), flo), round);
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), fhi), round);
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+    lo = OverHalf(lo, _mm_unpacklo_epi8(dv, zero));
+    hi = OverHalf(hi, _mm_unpackhi_epi8(dv, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+}
+
+// src scaled by k and by the coverage m (null: full) of each destination pixel, blended over d.
+void OverRowCovered(uint32_t* d, const uint32_t* s, int n, uint32_t k, const uint8_t* m) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint32_t f[4];
+        uint32_t any = 0, all = 255;
+        for (int j = 0; j < 4; ++j) {
+            f[j] = m ? (k == 255 ? m[i + j] : Div255(k * m[i + j])) : k;
+            any |= f[j];
+            all &= f[j];
+        }
+        if (!any) continue;
+        if (all == 255)
+            OverRow(d + i, s + i, 4);
+        else if (s[i] | s[i + 1] | s[i + 2] | s[i + 3])
+            OverFourScaled(d + i, s + i, f);
+    }
+    for (; i < n; ++i) {
+        if (!s[i]) continue;
+        const uint32_t cover = m ? Div255(k * m[i]) : k;
+        if (cover) d[i] = Over(d[i], ScalePixel(s[i], cover));
+    }
+}
+
+} // namespace
+
+void BlendOver(const clPixelView& dst, int x, int y, const clPixelView& src, int alpha,
+               const clPixelMask* mask) {
+    const int left = std::max(0, x), top = std::max(0, y);
+    const int right = std::min(dst.width, x + src.width), bottom = std::min(dst.height, y + src.height);
+    if (right <= left || bottom <= top || alpha <= 0) return;
+    const bool masked =
+        mask && !mask->coverage.empty() && mask->width == dst.width && mask->height == dst.height;
+    const uint32_t k = static_cast<uint32_t>(std::min(alpha, 255));
+    for (int row = top; row < bottom; ++row) {
+        uint32_t* d = dst.Row(row) + left;
+        const uint32_t* s = src.Row(row - y) + (left - x);
+        const int n = right - left;
+        if (!masked && k == 255)
+            OverRow(d, s, n);
+        else
+            OverRowCovered(d, s, n, k,
+                           masked ? &mask->coverage[static_cast<size_t>(row) * mask->width + left] : nullptr);
+    }
+}
+
+namespace {
+
+// The source pixels one destination pixel averages along one direction, with their shares.
+struct Taps {
+    std::vector<int> first, count;
+    std::vector<float> weights; // count[i] weights from offset[i]
+    std::vector<int> offset;
+};
+
+Taps MakeTaps(int dstSize, int srcSize, double origin, double scale) {
+    Taps taps;
+    taps.first.resize(dstSize);
+    taps.count.resize(dstSize);
+    taps.offset.resize(dstSize);
+    const double step = 1.0 / scale;
+    for (int i = 0; i < dstSize; ++i) {
+        const double a = origin + i * step, b = origin + (i + 1) * step;
+        const int from = std::max(0, static_cast<int>(std::floor(a)));
+        const int to = std::min(srcSize, static_cast<int>(std::ceil(b)));
+        taps.first[i] = from;
+        taps.offset[i] = static_cast<int>(taps.weights.size());
+        int n = 0;
+        for (int s = from; s < to; ++s) {
+            const double share = std::min(b, s + 1.0) - std::max(a, double(s));
+            if (share <= 0) continue;
+            if (n == 0) taps.first[i] = s;
+            taps.weights.push_back(static_cast<float>(share * scale));
+            ++n;
+        }
+        taps.count[i] = n;
+    }
+    return taps;
+}
+
+} // namespace
+
+namespace {
+
+inline __m128 PixelToFloats(uint32_t p) {
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_cvtepi32_ps(
+        _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p)), zero), zero));
+}
+
+} // namespace
+
+void ScaleArea(const clPixelView& src, double originX, double originY, double scaleX, double scaleY,
+               const clPixelView& dst) {
+    if (dst.width <= 0 || dst.height <= 0 || scaleX <= 0 || scaleY <= 0) return;
+    const Taps across = MakeTaps(dst.width, src.width, originX, scaleX);
+    const Taps down = MakeTaps(dst.height, src.height, originY, scaleY);
+    // Rows of src averaged across first, four channels each; only the rows some destination row needs.
+    int rowFrom = src.height, rowTo = 0;
+    for (int j = 0; j < dst.height; ++j)
+        if (down.count[j] > 0) {
+            rowFrom = std::min(rowFrom, down.first[j]);
+            rowTo = std::max(rowTo, down.first[j] + down.count[j]);
+        }
+    std::vector<float> rows(static_cast<size_t>(std::max(0, rowTo - rowFrom)) * dst.width * 4);
+    for (int r = rowFrom; r < rowTo; ++r) {
+        const uint32_t* s = src.Row(r);
+        float* out = &rows[static_cast<size_t>(r - rowFrom) * dst.width * 4];
+        for (int i = 0; i < dst.width; ++i) {
+            __m128 c = _mm_setzero_ps();
+            const float* w = across.weights.data() + across.offset[i];
+            const uint32_t* p = s + across.first[i];
+            for (int t = 0; t < across.count[i]; ++t)
+                if (p[t]) c = _mm_add_ps(c, _mm_mul_ps(_mm_set1_ps(w[t]), PixelToFloats(p[t])));
+            _mm_storeu_ps(out + i * 4, c);
+        }
+    }
+    for (int j = 0; j < dst.height; ++j) {
+        uint32_t* d = dst.Row(j);
+        const float* w = down.weights.data() + down.offset[j];
+        if (down.count[j] == 0) {
+            std::memset(d, 0, static_cast<size_t>(dst.width) * 4);
+            continue;
+        }
+        for (int i = 0; i < dst.width; ++i) {
+            __m128 c = _mm_setzero_ps();
+            const float* p = &rows[(static_cast<size_t>(down.first[j] - rowFrom) * dst.width + i) * 4];
+            for (int t = 0; t < down.count[j]; ++t)
+                c = _mm_add_ps(c, _mm_mul_ps(_mm_set1_ps(w[t]),
+                                             _mm_loadu_ps(p + static_cast<size_t>(t) * dst.width * 4)));
+            // Rounded to the nearest whole value, which keeps every colour within its alpha.
+            const __m128i v = _mm_cvtps_epi32(c);
+            const __m128i packed = _mm_packs_epi32(v, v);
+            d[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
+        }
+    }
+}
+
+namespace {
+
+// Alpha by f / 255, the colour by (f / 255)^2.
+void FadeInto(const uint32_t* s, uint32_t* d, int w, int f) {
+    const uint32_t f2 = Div255(static_cast<uint32_t>(f * f));
+    for (int i = 0; i < w; ++i) {
+        const uint32_t p = s[i];
+        if ((p >> 24) == 0) {
+            d[i] = 0;
+            continue;
+        }
+        d[i] = (Div255((p >> 24) * f) << 24) | (Div255(((p >> 16) & 255) * f2) << 16) |
+               (Div255(((p >> 8) & 255) * f2) << 8) | Div255((p & 255) * f2);
+    }
+}
+
+} // namespace
+
+void ReflectFullInto(const clPixelView& src, int w, int h, clPixelPicture& dst) {
+    w = std::max(0, std::min(w, src.width));
+    h = std::max(0, std::min(h, src.height));
+    dst.Resize(w, h);
+    for (int k = 0; k < h; ++k)
+        FadeInto(src.Row(h - 1 - k), &dst.pixels[static_cast<size_t>(k) * w], w,
+                 h == 1 ? 255 : 255 - k * 255 / (h - 1));
+}
+
+void ReflectHalfInto(const clPixelView& src, int w, int h, clPixelPicture& dst) {
+    w = std::max(0, std::min(w, src.width));
+    h = std::max(0, std::min(h, src.height));
+    dst.Resize(w, h);
+    const int n = h / 2 + 1;
+    // Rows from (h + 1) / 2 down stay clear.
+    for (int k = 0; k < (h + 1) / 2; ++k)
+        FadeInto(src.Row(k < h / 2 ? h - 1 - k : k), &dst.pixels[static_cast<size_t>(k) * w], w,
+                 255 - k * 255 / n);
+}
+
+RECT OutwardRect(double left, double top, double right, double bottom, int margin) {
+    return RECT{static_cast<LONG>(std::floor(left)) - margin, static_cast<LONG>(std::floor(top)) - margin,
+                static_cast<LONG>(std::ceil(right)) + margin, static_cast<LONG>(std::ceil(bottom)) + margin};
+}
+
+bool IsEmptyRect(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+RECT JoinRects(const RECT& a, const RECT& b) {
+    if (IsEmptyRect(a)) return IsEmptyRect(b) ? RECT{0, 0, 0, 0} : b;
+    if (IsEmptyRect(b)) return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+RECT ClipRect(const RECT& a, int w, int h) {
+    const RECT r = {std::max<LONG>(a.left, 0), std::max<LONG>(a.top, 0), std::min<LONG>(a.right, w),
+                    std::min<LONG>(a.bottom, h)};
+    return IsEmptyRect(r) ? RECT{0, 0, 0, 0} : r;
+}

@@ -1,0 +1,245 @@
+#include "items/Bitmap.h"
+#include "items/PixelCompose.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+// Premultiplied pixels of every kind a blend meets: clear, opaque, faint, nearly opaque, colour at its alpha.
+std::vector<uint32_t> SamplePixels() {
+    std::vector<uint32_t> out;
+    for (uint32_t a : {0u, 1u, 37u, 128u, 200u, 254u, 255u})
+        for (uint32_t c : {0u, 1u, 90u, 255u}) {
+            const uint32_t v = c * a / 255;
+            out.push_back(Argb(a, v, a - v / 2, (v * 7) % (a + 1)));
+        }
+    return out;
+}
+
+void PutRow(clBitmap& b, int y, const std::vector<uint32_t>& row) {
+    std::memcpy(b.GetRow(y), row.data(), row.size() * 4);
+}
+
+uint32_t At(const clPixelPicture& p, int x, int y) {
+    return p.pixels[static_cast<size_t>(y) * p.width + x];
+}
+
+// Every source over every destination, placed by BlendOver and by GDI's AlphaBlend, which layered
+// windows have always been composed with: the same pixels, also in the columns past the last group of four.
+TEST(PixelCompose, BlendOverMatchesAlphaBlend) {
+    const std::vector<uint32_t> samples = SamplePixels();
+    const int n = static_cast<int>(samples.size());
+    clBitmap src, viaGdi;
+    src.Resize(n, n);
+    viaGdi.Resize(n, n);
+    clPixelPicture dst;
+    dst.Resize(n, n);
+    for (int y = 0; y < n; ++y) {
+        std::vector<uint32_t> srcRow(n), dstRow(n);
+        for (int x = 0; x < n; ++x) {
+            srcRow[x] = samples[(x + y) % n];
+            dstRow[x] = samples[(x * 3 + y * 5) % n];
+        }
+        PutRow(src, y, srcRow);
+        PutRow(viaGdi, y, dstRow);
+        std::memcpy(&dst.pixels[static_cast<size_t>(y) * n], dstRow.data(), n * 4);
+    }
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ASSERT_TRUE(AlphaBlend(viaGdi.GetMemoryDC(), 0, 0, n, n, src.GetMemoryDC(), 0, 0, n, n, blend));
+    GdiFlush();
+    clPixelPicture srcPixels;
+    srcPixels.Resize(n, n);
+    for (int y = 0; y < n; ++y)
+        std::memcpy(&srcPixels.pixels[static_cast<size_t>(y) * n], src.GetRow(y), n * 4);
+    BlendOver(dst.View(), 0, 0, srcPixels.View());
+    int wrong = 0;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            uint32_t expected;
+            std::memcpy(&expected, viaGdi.GetRow(y) + x * 4, 4);
+            if (At(dst, x, y) != expected && ++wrong < 5)
+                ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << At(dst, x, y) << " expected "
+                              << expected;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+// A picture placed partly outside the target changes only the target pixels it covers; alpha and the mask
+// scale it.
+TEST(PixelCompose, BlendOverClipsScalesAndMasks) {
+    const uint32_t black = Argb(255, 0, 0, 0), white = Argb(255, 255, 255, 255);
+    clPixelPicture src;
+    src.Resize(3, 3);
+    std::fill(src.pixels.begin(), src.pixels.end(), white);
+    struct Case {
+        int x, y, alpha;
+        bool masked;
+        // Where white lands in the 4 x 4 black target, row by row; '-' untouched, 'W' white, 'h' half.
+        const char* rows[4];
+    } cases[] = {
+        {-1, -1, 255, false, {"WW--", "WW--", "----", "----"}},
+        {2, 3, 255, false, {"----", "----", "----", "--WW"}},
+        {5, 0, 255, false, {"----", "----", "----", "----"}},
+        {1, 1, 128, false, {"----", "-hhh", "-hhh", "-hhh"}},
+        // The mask covers the left half of the target, fully.
+        {0, 0, 255, true, {"WW--", "WW--", "WW--", "----"}},
+    };
+    clPixelMask mask;
+    mask.width = mask.height = 4;
+    mask.coverage.assign(16, 0);
+    for (int y = 0; y < 4; ++y)
+        mask.coverage[y * 4] = mask.coverage[y * 4 + 1] = 255;
+    for (const Case& c : cases) {
+        clPixelPicture dst;
+        dst.Resize(4, 4);
+        std::fill(dst.pixels.begin(), dst.pixels.end(), black);
+        BlendOver(dst.View(), c.x, c.y, src.View(), c.alpha, c.masked ? &mask : nullptr);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const char want = c.rows[y][x];
+                const uint32_t expected = want == 'W'   ? white
+                                          : want == 'h' ? Argb(255, 128, 128, 128)
+                                                        : black;
+                EXPECT_EQ(At(dst, x, y), expected)
+                    << "case at " << c.x << "," << c.y << " pixel " << x << "," << y;
+            }
+    }
+}
+
+// A row blended four pixels at a time gives what blending each pixel alone gives, for every alpha and mask
+// coverage, including clear, opaque, partly covered and uncovered groups of four.
+TEST(PixelCompose, BlendOverRowsMatchSinglePixels) {
+    const std::vector<uint32_t> samples = SamplePixels();
+    const int n = 23;
+    clPixelMask mask;
+    mask.width = n;
+    mask.height = 1;
+    for (int i = 0; i < n; ++i)
+        mask.coverage.push_back(i < 4 ? 0 : i < 8 ? 255 : static_cast<uint8_t>(i * 37));
+    for (int alpha : {255, 200, 17})
+        for (bool masked : {false, true}) {
+            clPixelPicture src, row, single;
+            src.Resize(n, 1);
+            row.Resize(n, 1);
+            for (int i = 0; i < n; ++i) {
+                src.pixels[i] = samples[(i * 5) % samples.size()];
+                row.pixels[i] = samples[(i * 11 + 3) % samples.size()];
+            }
+            single = row;
+            BlendOver(row.View(), 0, 0, src.View(), alpha, masked ? &mask : nullptr);
+            for (int i = 0; i < n; ++i) {
+                clPixelMask one;
+                one.width = one.height = 1;
+                one.coverage = {mask.coverage[i]};
+                const clPixelView d = {&single.pixels[i], 1, 1, 1}, s1 = {&src.pixels[i], 1, 1, 1};
+                BlendOver(d, 0, 0, s1, alpha, masked ? &one : nullptr);
+                EXPECT_EQ(row.pixels[i], single.pixels[i])
+                    << "alpha " << alpha << " masked " << masked << " at " << i;
+            }
+        }
+}
+
+// Scaling: a whole-pixel scale with a whole-pixel origin copies; halving averages blocks of four; a uniform
+// colour stays uniform wherever the source covers a pixel fully at any scale, and the outside is clear.
+TEST(PixelCompose, ScaleAreaAveragesCoveredPixels) {
+    clPixelPicture src;
+    src.Resize(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            src.pixels[y * 4 + x] = Argb(255, x * 60, y * 60, 10);
+
+    clPixelPicture same;
+    same.Resize(3, 3);
+    ScaleArea(src.View(), 1, 1, 1.0, 1.0, same.View());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(At(same, x, y), At(src, x + 1, y + 1));
+
+    clPixelPicture half;
+    half.Resize(2, 2);
+    ScaleArea(src.View(), 0, 0, 0.5, 0.5, half.View());
+    EXPECT_EQ(At(half, 0, 0), Argb(255, 30, 30, 10));
+    EXPECT_EQ(At(half, 1, 1), Argb(255, 150, 150, 10));
+
+    clPixelPicture flat;
+    flat.Resize(20, 20);
+    const uint32_t colour = Argb(200, 100, 50, 25);
+    std::fill(flat.pixels.begin(), flat.pixels.end(), colour);
+    for (double scale : {0.3, 0.55, 0.75, 0.9, 1.0}) {
+        clPixelPicture out;
+        out.Resize(30, 30);
+        // Two clear pixels of border around the picture in the output.
+        ScaleArea(flat.View(), -2 / scale, -2 / scale, scale, scale, out.View());
+        const int inside = static_cast<int>(20 * scale);
+        EXPECT_EQ(At(out, 2, 2), colour) << scale;
+        EXPECT_EQ(At(out, 1 + inside, 1 + inside), colour) << scale;
+        EXPECT_EQ(At(out, 0, 5), 0u) << scale;
+        EXPECT_EQ(At(out, 29, 29), 0u) << scale;
+    }
+}
+
+// Reflections of a 2-wide picture whose rows are numbered by their red channel, all opaque.
+TEST(PixelCompose, ReflectionsTurnAndFadeRows) {
+    clPixelPicture src;
+    src.Resize(3, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 3; ++x)
+            src.pixels[y * 3 + x] = Argb(255, 10 + y * 40, 0, 0);
+    clPixelPicture full;
+    ReflectFullInto(src.View(), 2, 4, full);
+    ASSERT_EQ(full.width, 2);
+    ASSERT_EQ(full.height, 4);
+    // Row 3 first at full strength, then fading by a third per row to clear; colour fades twice.
+    EXPECT_EQ(At(full, 0, 0), Argb(255, 130, 0, 0));
+    // Row 2 (red 90) at f = 170: alpha 170, red 90 * (170 * 170 / 255) / 255.
+    EXPECT_EQ(At(full, 1, 1), Argb(170, 40, 0, 0));
+    EXPECT_EQ(At(full, 0, 3), 0u);
+
+    clPixelPicture half;
+    ReflectHalfInto(src.View(), 3, 5, half);
+    ASSERT_EQ(half.height, 5);
+    // Rows 0 and 1 mirror rows 4 and 3, row 2 (the middle) stays, rows 3 and 4 are clear; fading over 3 rows.
+    EXPECT_EQ(At(half, 0, 0), Argb(255, 170, 0, 0));
+    EXPECT_EQ(At(half, 2, 1) >> 24, 170u);
+    EXPECT_EQ((At(half, 2, 1) >> 16) & 255, (130u * 113 + 127) / 255);
+    EXPECT_EQ(At(half, 1, 2) >> 24, 85u);
+    EXPECT_EQ(At(half, 0, 3), 0u);
+    EXPECT_EQ(At(half, 2, 4), 0u);
+}
+
+TEST(PixelCompose, RectanglesRoundOutwardJoinAndClip) {
+    struct Case {
+        double l, t, r, b;
+        int margin;
+        RECT expected;
+    } cases[] = {
+        {1.5, 2.0, 3.2, 4.0, 0, {1, 2, 4, 4}},
+        {-0.5, -1.25, 0.1, 0.9, 0, {-1, -2, 1, 1}},
+        {10.0, 10.0, 12.0, 12.0, 2, {8, 8, 14, 14}},
+    };
+    for (const Case& c : cases) {
+        const RECT r = OutwardRect(c.l, c.t, c.r, c.b, c.margin);
+        EXPECT_EQ(r.left, c.expected.left);
+        EXPECT_EQ(r.top, c.expected.top);
+        EXPECT_EQ(r.right, c.expected.right);
+        EXPECT_EQ(r.bottom, c.expected.bottom);
+    }
+    const RECT empty = {5, 5, 5, 9}, a = {1, 2, 3, 4}, b = {2, 0, 6, 3};
+    const RECT ab = JoinRects(a, b);
+    EXPECT_TRUE(ab.left == 1 && ab.top == 0 && ab.right == 6 && ab.bottom == 4);
+    const RECT ae = JoinRects(empty, a);
+    EXPECT_TRUE(ae.left == 1 && ae.top == 2 && ae.right == 3 && ae.bottom == 4);
+    EXPECT_TRUE(IsEmptyRect(JoinRects(empty, empty)));
+    const RECT clipped = ClipRect({-3, 2, 50, 7}, 10, 5);
+    EXPECT_TRUE(clipped.left == 0 && clipped.top == 2 && clipped.right == 10 && clipped.bottom == 5);
+    EXPECT_TRUE(IsEmptyRect(ClipRect({12, 0, 20, 3}, 10, 5)));
+}
+
+} // namespace
