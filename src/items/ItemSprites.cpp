@@ -98,16 +98,6 @@ void clItemSprites::End() {
     m_current = nullptr;
 }
 
-size_t clItemSprites::KeptBytes() const {
-    size_t bytes = m_mask.coverage.size();
-    for (const auto& entry : m_entries) {
-        const Entry& e = entry.second;
-        for (const Sprite* s : {&e.exact[0], &e.exact[1], &e.source, &e.scaled})
-            bytes += (s->picture.pixels.size() + s->reflection.pixels.size()) * 4;
-    }
-    return bytes;
-}
-
 clItemSprites::Look clItemSprites::LookOf(clItem* item) const {
     Look look;
     const clSizeD size = item->GetSize();
@@ -178,25 +168,50 @@ clItemSprites::Sprite& clItemSprites::Resolve(clItem* item, int& alpha) {
         if (s.valid && (s.look.w != look.w || s.look.h != look.h)) resized = true;
     for (const Sprite& s : e.exact)
         if (s.valid && s.look.w == look.w && s.look.h == look.h) resized = false;
-    const double largest = std::max({m_largest, look.w, look.h});
-    if (!resized || m_settle || look.blinking || look.w <= 0 || look.h <= 0) {
-        Sprite& s = e.exact[e.nextExact];
-        e.nextExact ^= 1;
-        DrawExact(item, look, s);
-        item->needsRedraw = 0;
-        return s;
-    }
+    // The picture at the largest size serves every smaller size of the same proportions; a size past it
+    // (a magnification beyond the layout's largest) makes it again with room to grow.
+    const Sprite& source = e.source;
+    const bool sourceFits = source.valid && source.look.alpha == 255 && source.look.inFrame == look.inFrame &&
+                            source.look.blinking == 0 && SameSettings(source.look.settings, look.settings) &&
+                            source.look.w >= look.w && source.look.h >= look.h && look.h > 0 &&
+                            std::fabs(source.look.w / source.look.h - look.w / look.h) < 1e-9;
+    const double largest =
+        look.w <= m_largest && look.h <= m_largest ? m_largest : 1.25 * std::max(look.w, look.h);
     Look big = plain;
     big.w = look.w >= look.h ? largest : largest * look.w / look.h;
     big.h = look.w >= look.h ? largest * look.h / look.w : largest;
-    if (!e.source.valid || !(e.source.look == big)) DrawExact(item, big, e.source);
+    const bool sizable = !look.blinking && look.w > 0 && look.h > 0;
+    if (!resized || m_settle || !sizable) {
+        Sprite& s = e.exact[e.nextExact];
+        e.nextExact ^= 1;
+        DrawExact(item, look, s);
+        // The picture at the largest size is drawn with the first one, so the first magnification that
+        // passes over the item does not wait for it.
+        if (sizable && !sourceFits) DrawExact(item, big, e.source);
+        item->needsRedraw = 0;
+        return s;
+    }
+    if (!sourceFits) DrawExact(item, big, e.source);
+    big = e.source.look;
     item->needsRedraw = 0;
     const double kx = look.w / big.w, ky = look.h / big.h;
     Sprite& s = e.scaled;
     s.picture.Resize(static_cast<int>(std::ceil(look.w)) + 2 * kSpriteMargin + 1,
                      static_cast<int>(std::ceil(look.h)) + 2 * kSpriteMargin + 1);
-    ScaleArea(e.source.picture.View(), kSpriteMargin - kSpriteMargin / kx, kSpriteMargin - kSpriteMargin / ky,
-              kx, ky, s.picture.View());
+    // Interpolating is as good as averaging down to half the size, and several times faster; smaller sizes
+    // interpolate in the source averaged down to half its size once.
+    const double originX = kSpriteMargin - kSpriteMargin / kx, originY = kSpriteMargin - kSpriteMargin / ky;
+    if (kx >= 0.5 && ky >= 0.5) {
+        ScaleBilinear(e.source.picture.View(), originX, originY, kx, ky, s.picture.View());
+    } else {
+        if (e.halfVersion != e.source.version) {
+            e.half.Resize((e.source.picture.width + 1) / 2, (e.source.picture.height + 1) / 2);
+            ScaleArea(e.source.picture.View(), 0, 0, 0.5, 0.5, e.half.View());
+            e.halfVersion = e.source.version;
+        }
+        const auto scale = kx >= 0.25 && ky >= 0.25 ? ScaleBilinear : ScaleArea;
+        scale(e.half.View(), originX / 2, originY / 2, 2 * kx, 2 * ky, s.picture.View());
+    }
     s.look = plain;
     s.boxX = s.boxY = kSpriteMargin;
     s.valid = true;

@@ -44,9 +44,6 @@ public:
     // The next repaint draws items exactly that it would show scaled again at the same size.
     void SettleNext() { m_settle = true; }
 
-    // Kept pictures, for the benchmark's memory figures.
-    size_t KeptBytes() const;
-
 private:
     struct Look {
         double w = 0, h = 0;
@@ -77,6 +74,9 @@ private:
         Sprite exact[2];
         int nextExact = 0;
         Sprite source, scaled;
+        // The source averaged down to half its size, for sizes below half of it.
+        clPixelPicture half;
+        uint64_t halfVersion = 0;
         bool used = false;
     };
 

@@ -225,6 +225,72 @@ void ScaleArea(const clPixelView& src, double originX, double originY, double sc
 
 namespace {
 
+// Where each destination pixel's centre falls between two source pixels: the first of them (-1 and the last
+// may lie outside) and the share of the second in 256ths.
+void BilinearPlaces(int dstSize, double origin, double scale, std::vector<int>& first,
+                    std::vector<int>& share) {
+    first.resize(dstSize);
+    share.resize(dstSize);
+    for (int i = 0; i < dstSize; ++i) {
+        const double u = origin + (i + 0.5) / scale - 0.5;
+        const double f = std::floor(u);
+        first[i] = static_cast<int>(f);
+        share[i] = static_cast<int>((u - f) * 256 + 0.5);
+        if (share[i] == 256) {
+            ++first[i];
+            share[i] = 0;
+        }
+    }
+}
+
+// (x * (256 - w) + y * w) / 256 on every 16-bit lane.
+inline __m128i Mix(__m128i x, __m128i y, __m128i w) {
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(256), w);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(x, keep), _mm_mullo_epi16(y, w)), 8);
+}
+
+} // namespace
+
+void ScaleBilinear(const clPixelView& src, double originX, double originY, double scaleX, double scaleY,
+                   const clPixelView& dst) {
+    if (dst.width <= 0 || dst.height <= 0 || scaleX <= 0 || scaleY <= 0) return;
+    std::vector<int> xs, wxs, ys, wys;
+    BilinearPlaces(dst.width, originX, scaleX, xs, wxs);
+    BilinearPlaces(dst.height, originY, scaleY, ys, wys);
+    auto at = [&](const uint32_t* row, int x) -> uint32_t {
+        return row && x >= 0 && x < src.width ? row[x] : 0u;
+    };
+    const __m128i zero = _mm_setzero_si128();
+    for (int j = 0; j < dst.height; ++j) {
+        const int y = ys[j];
+        const uint32_t* r0 = y >= 0 && y < src.height ? src.Row(y) : nullptr;
+        const uint32_t* r1 = y + 1 >= 0 && y + 1 < src.height ? src.Row(y + 1) : nullptr;
+        uint32_t* d = dst.Row(j);
+        if (!r0 && !r1) {
+            std::memset(d, 0, static_cast<size_t>(dst.width) * 4);
+            continue;
+        }
+        const __m128i wy = _mm_set1_epi16(static_cast<short>(wys[j]));
+        for (int i = 0; i < dst.width; ++i) {
+            const int x = xs[i];
+            // The upper pair in the low half of each register, the lower pair in the high half.
+            const __m128i left =
+                _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(at(r0, x))),
+                                                     _mm_cvtsi32_si128(static_cast<int>(at(r1, x)))),
+                                  zero);
+            const __m128i right =
+                _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(at(r0, x + 1))),
+                                                     _mm_cvtsi32_si128(static_cast<int>(at(r1, x + 1)))),
+                                  zero);
+            const __m128i across = Mix(left, right, _mm_set1_epi16(static_cast<short>(wxs[i])));
+            const __m128i down = Mix(across, _mm_unpackhi_epi64(across, across), wy);
+            d[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(down, down)));
+        }
+    }
+}
+
+namespace {
+
 // Alpha by f / 255, the colour by (f / 255)^2.
 void FadeInto(const uint32_t* s, uint32_t* d, int w, int f) {
     const uint32_t f2 = Div255(static_cast<uint32_t>(f * f));

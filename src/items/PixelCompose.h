@@ -42,6 +42,11 @@ void BlendOver(const clPixelView& dst, int x, int y, const clPixelView& src, int
 void ScaleArea(const clPixelView& src, double originX, double originY, double scaleX, double scaleY,
                const clPixelView& dst);
 
+// Fills dst as ScaleArea maps it, each pixel interpolated between the four source pixels around its centre:
+// several times faster, and as good while a picture shrinks to no less than half its size.
+void ScaleBilinear(const clPixelView& src, double originX, double originY, double scaleX, double scaleY,
+                   const clPixelView& dst);
+
 // The two reflections of an item picture whose box starts at the top-left corner of src and is w x h (at
 // most src's size), written into dst (resized to w x h). Each row of the reflection fades: alpha by
 // f / 255 and the colour by (f / 255)^2, as fading the unmultiplied colour would.

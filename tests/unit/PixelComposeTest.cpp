@@ -185,6 +185,43 @@ TEST(PixelCompose, ScaleAreaAveragesCoveredPixels) {
     }
 }
 
+// Interpolating: a whole-pixel origin at scale 1 copies, a half-pixel origin averages neighbours, a uniform
+// colour stays uniform at any scale where the source covers both neighbours, the outside fades to clear.
+TEST(PixelCompose, ScaleBilinearInterpolatesNeighbours) {
+    clPixelPicture src;
+    src.Resize(6, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x)
+            src.pixels[y * 6 + x] = Argb(255, x * 40, y * 40, 200);
+    clPixelPicture same;
+    same.Resize(4, 4);
+    ScaleBilinear(src.View(), 2, 1, 1.0, 1.0, same.View());
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(At(same, x, y), At(src, x + 2, y + 1));
+    clPixelPicture shifted;
+    shifted.Resize(3, 1);
+    ScaleBilinear(src.View(), 0.5, 0, 1.0, 1.0, shifted.View());
+    EXPECT_EQ(At(shifted, 0, 0), Argb(255, 20, 0, 200));
+    EXPECT_EQ(At(shifted, 2, 0), Argb(255, 100, 0, 200));
+
+    clPixelPicture flat;
+    flat.Resize(20, 20);
+    const uint32_t colour = Argb(200, 100, 50, 25);
+    std::fill(flat.pixels.begin(), flat.pixels.end(), colour);
+    for (double scale : {0.5, 0.63, 0.8, 0.97}) {
+        clPixelPicture out;
+        out.Resize(30, 30);
+        ScaleBilinear(flat.View(), -2 / scale, -2 / scale, scale, scale, out.View());
+        const int inside = static_cast<int>(20 * scale);
+        EXPECT_EQ(At(out, 3, 3), colour) << scale;
+        EXPECT_EQ(At(out, inside, inside), colour) << scale;
+        EXPECT_EQ(At(out, 0, 0), 0u) << scale;
+        EXPECT_EQ(At(out, 29, 5), 0u) << scale;
+        EXPECT_LT(At(out, 2 + inside, 8) >> 24, 200u) << scale;
+    }
+}
+
 // Reflections of a 2-wide picture whose rows are numbered by their red channel, all opaque.
 TEST(PixelCompose, ReflectionsTurnAndFadeRows) {
     clPixelPicture src;
