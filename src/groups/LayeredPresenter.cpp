@@ -13,10 +13,10 @@ namespace {
 bool UpdateWindow(HWND window, HDC source, POINT at, SIZE size, const RECT* dirty) {
     POINT src = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    HDC screen = GetDC(nullptr);
+    // No screen DC: the system's palette is the one wanted, and two calls to the window server fewer.
     UPDATELAYEREDWINDOWINFO info = {};
     info.cbSize = sizeof(info);
-    info.hdcDst = screen;
+    info.hdcDst = nullptr;
     info.pptDst = &at;
     info.psize = &size;
     info.hdcSrc = source;
@@ -24,9 +24,7 @@ bool UpdateWindow(HWND window, HDC source, POINT at, SIZE size, const RECT* dirt
     info.pblend = &blend;
     info.dwFlags = ULW_ALPHA;
     info.prcDirty = dirty;
-    const bool done = UpdateLayeredWindowIndirect(window, &info) != FALSE;
-    ReleaseDC(nullptr, screen);
-    return done;
+    return UpdateLayeredWindowIndirect(window, &info) != FALSE;
 }
 
 } // namespace
