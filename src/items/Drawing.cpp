@@ -1,8 +1,6 @@
 #include "items/Drawing.h"
 #include "items/Bitmap.h"
 
-#include <cstring>
-
 Gdiplus::Color MakeArgb(int alpha, uint32_t color) {
     uint32_t red = color & 255, green = (color >> 8) & 255, blue = (color >> 16) & 255;
     return Gdiplus::Color(
@@ -68,57 +66,7 @@ private:
     bool m_ok = false;
 };
 
-// Scales all four channels by f / 255; fully transparent pixels become 0 whatever their colour bytes.
-void FadeRow(uint32_t* row, int w, int f) {
-    for (int i = 0; i < w; ++i) {
-        uint32_t p = row[i];
-        if ((p >> 24) == 0) {
-            row[i] = 0;
-            continue;
-        }
-        uint32_t out = 0;
-        for (int shift = 0; shift < 32; shift += 8)
-            out |= ((((p >> shift) & 255) * f / 255) & 255) << shift;
-        row[i] = out;
-    }
-}
-
 } // namespace
-
-void ReflectFull(Gdiplus::Bitmap* bitmap, const Gdiplus::Rect& rect) {
-    if (!bitmap || rect.Width < 1 || rect.Height < 1) return;
-    const int w = rect.Width, h = rect.Height;
-    // The row just below the rectangle is cleared as well, when the picture has one.
-    const bool rowBelow = rect.Y + h < static_cast<int>(bitmap->GetHeight());
-    LockedRows lock(bitmap, rect.X, rect.Y, w, h + (rowBelow ? 1 : 0));
-    if (!lock.Ok()) return;
-    for (int i = 0; i < h / 2; ++i) {
-        uint32_t* a = lock.Row(i);
-        uint32_t* b = lock.Row(h - 1 - i);
-        for (int j = 0; j < w; ++j) {
-            uint32_t t = a[j];
-            a[j] = b[j];
-            b[j] = t;
-        }
-    }
-    for (int k = 0; k < h; ++k)
-        FadeRow(lock.Row(k), w, h == 1 ? 255 : 255 - k * 255 / (h - 1));
-    if (rowBelow) std::memset(lock.Row(h), 0, static_cast<size_t>(w) * 4);
-}
-
-void ReflectHalf(Gdiplus::Bitmap* bitmap, const Gdiplus::Rect& rect) {
-    if (!bitmap || rect.Width < 1 || rect.Height < 1) return;
-    const int w = rect.Width, h = rect.Height;
-    LockedRows lock(bitmap, rect.X, rect.Y, w, h);
-    if (!lock.Ok()) return;
-    for (int i = 0; i < h / 2; ++i) {
-        std::memcpy(lock.Row(i), lock.Row(h - 1 - i), static_cast<size_t>(w) * 4);
-        std::memset(lock.Row(h - 1 - i), 0, static_cast<size_t>(w) * 4);
-    }
-    const int n = h / 2 + 1;
-    for (int k = 0; k < n; ++k)
-        FadeRow(lock.Row(k), w, 255 - k * 255 / n);
-}
 
 void FillBitmap(Gdiplus::Bitmap* bitmap, Gdiplus::ARGB value) {
     if (!bitmap) return;

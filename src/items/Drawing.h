@@ -21,12 +21,5 @@ void DrawRoundRect(Gdiplus::Graphics& g, Gdiplus::Pen* pen, float x, float y, fl
 // and the constant alpha on top.
 void UpdateLayered(HWND wnd, const clBitmap& bitmap, int alpha);
 
-// Reflection filters on a 32-bit ARGB GDI+ bitmap, in place within the rectangle.
-// Full: mirror the rectangle upside down and fade it from opaque at the top to clear at the bottom,
-// then clear the row just below it.
-void ReflectFull(Gdiplus::Bitmap* bitmap, const Gdiplus::Rect& rect);
-// Half: the upper half becomes the mirror of the lower half, the lower half is cleared, and the
-// mirror fades downwards.
-void ReflectHalf(Gdiplus::Bitmap* bitmap, const Gdiplus::Rect& rect);
 // Sets every pixel of a 32-bit ARGB GDI+ bitmap to one value.
 void FillBitmap(Gdiplus::Bitmap* bitmap, Gdiplus::ARGB value);

@@ -202,67 +202,6 @@ TEST(Drawing, FillBitmapSetsEveryPixel) {
             ASSERT_EQ(Get(*b, x, y), 0x7F102030u);
 }
 
-TEST(Drawing, ReflectFullOneRowKeepsItAndClearsTheRowBelow) {
-    auto b = MakeArgbBitmap(3, 3);
-    SetRow(*b, 0, 0x11111111);
-    SetRow(*b, 1, 0xFF204080);
-    SetRow(*b, 2, 0x22222222);
-    ReflectFull(b.get(), Gdiplus::Rect(0, 1, 3, 1));
-    EXPECT_EQ(Get(*b, 0, 0), 0x11111111u);
-    EXPECT_EQ(Get(*b, 1, 1), 0xFF204080u);
-    EXPECT_EQ(Get(*b, 2, 2), 0u);
-}
-
-TEST(Drawing, ReflectFullThreeRowsMirrorsAndFades) {
-    auto b = MakeArgbBitmap(2, 3);
-    SetRow(*b, 0, 0xFF0000C8);
-    SetRow(*b, 1, 0xC8640000);
-    SetRow(*b, 2, 0xFF00C800);
-    b->SetPixel(1, 2, Gdiplus::Color(0x0000C800)); // clear but coloured: becomes 0
-    ReflectFull(b.get(), Gdiplus::Rect(0, 0, 2, 3));
-    // Mirrored, then scaled by 255, 128 and 0; no row below to clear.
-    EXPECT_EQ(Get(*b, 0, 0), 0xFF00C800u);
-    EXPECT_EQ(Get(*b, 1, 0), 0u);
-    EXPECT_EQ(Get(*b, 0, 1), ((200 * 128 / 255) << 24 | (100 * 128 / 255) << 16));
-    EXPECT_EQ(Get(*b, 0, 2), 0u);
-}
-
-TEST(Drawing, ReflectHalfMirrorsLowerHalfUpAndFades) {
-    auto b = MakeArgbBitmap(1, 5);
-    const Gdiplus::ARGB rows[5] = {0xFF000001, 0xFF000002, 0xFF0000FF, 0xFF00FF00, 0xFFFF0000};
-    for (int y = 0; y < 5; ++y)
-        SetRow(*b, y, rows[y]);
-    ReflectHalf(b.get(), Gdiplus::Rect(0, 1, 1, 4)); // rows 1..4
-    // h = 4: row 1 <- row 4, row 2 <- row 3, rows 3 and 4 cleared; n = 3 fades rows 0..2 by 255, 170, 85.
-    EXPECT_EQ(Get(*b, 0, 0), 0xFF000001u); // outside the rectangle
-    EXPECT_EQ(Get(*b, 0, 1), 0xFFFF0000u);
-    EXPECT_EQ(Get(*b, 0, 2), 0xAA00AA00u);
-    EXPECT_EQ(Get(*b, 0, 3), 0u);
-    EXPECT_EQ(Get(*b, 0, 4), 0u);
-}
-
-TEST(Drawing, ReflectHalfOddHeightKeepsMiddleRowFaded) {
-    auto b = MakeArgbBitmap(1, 3);
-    SetRow(*b, 0, 0xFF000010);
-    SetRow(*b, 1, 0xFF0000FF);
-    SetRow(*b, 2, 0xFFFF0000);
-    ReflectHalf(b.get(), Gdiplus::Rect(0, 0, 1, 3));
-    // n = 2: row 0 by 255, row 1 (the untouched middle) by 255 - 127 = 128.
-    EXPECT_EQ(Get(*b, 0, 0), 0xFFFF0000u);
-    EXPECT_EQ(Get(*b, 0, 1), 0x80000080u);
-    EXPECT_EQ(Get(*b, 0, 2), 0u);
-}
-
-TEST(Drawing, ReflectIgnoresRectanglesOutsideThePicture) {
-    auto b = MakeArgbBitmap(2, 2);
-    FillBitmap(b.get(), 0xFF123456);
-    ReflectFull(b.get(), Gdiplus::Rect(0, 1, 2, 5));
-    ReflectHalf(b.get(), Gdiplus::Rect(-1, 0, 2, 2));
-    ReflectHalf(b.get(), Gdiplus::Rect(0, 0, 2, 0));
-    EXPECT_EQ(Get(*b, 0, 0), 0xFF123456u);
-    EXPECT_EQ(Get(*b, 1, 1), 0xFF123456u);
-}
-
 TEST(Drawing, DrawRoundRectFillsInsideAndLeavesCornersClear) {
     auto b = MakeArgbBitmap(20, 20);
     FillBitmap(b.get(), 0);
