@@ -1,4 +1,5 @@
 #include "app/QuorvinApp.h"
+#include "app/DpiAwareness.h"
 #include "app/InstanceRequest.h"
 #include "app/QuorvinDlg.h"
 #include "app/ReturnFiles.h"
@@ -61,6 +62,8 @@ BOOL CQuorvinApp::InitInstance() {
         return FALSE;
     }
 
+    // Before the first window: every window takes the awareness the process has when it is made.
+    EnsureDpiAwareness();
     clSettings& settings = clSettings::Instance();
     if (IsAutoStart(Arguments()) && !settings.get_run_at_windows_startup()) return FALSE;
 

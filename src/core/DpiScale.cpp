@@ -16,7 +16,8 @@ int ScaleLength(int length96, unsigned dpi) {
 }
 
 double ScaleLength(double length96, unsigned dpi) {
-    if (dpi == 0) dpi = kBaseDpi;
+    // Exactly the length at the base DPI: a round trip through the product could change the last bit.
+    if (dpi == 0 || dpi == kBaseDpi) return length96;
     return length96 * dpi / kBaseDpi;
 }
 
@@ -45,4 +46,21 @@ unsigned MonitorDpi(HMONITOR monitor) {
     const int kEffectiveDpi = 0;
     if (monitor && getDpi && SUCCEEDED(getDpi(monitor, kEffectiveDpi, &x, &y)) && x > 0) return x;
     return SystemDpi();
+}
+
+unsigned WindowDpi(HWND window) {
+    // Looked up at run time: the function is missing before Windows 10 1607.
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const GetDpiForWindowFn getDpi = [] {
+        HMODULE user = GetModuleHandleA("user32.dll");
+        return user ? reinterpret_cast<GetDpiForWindowFn>(
+                          reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")))
+                    : nullptr;
+    }();
+    if (!window) return SystemDpi();
+    if (getDpi) {
+        const UINT dpi = getDpi(window);
+        if (dpi > 0) return dpi;
+    }
+    return MonitorDpi(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
 }

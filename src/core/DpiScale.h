@@ -16,3 +16,6 @@ int UnscaleLength(int pixels, unsigned dpi);
 unsigned SystemDpi();
 // The DPI of one monitor where the system tells it (Windows 8.1 and later), else the system DPI.
 unsigned MonitorDpi(HMONITOR monitor);
+// The DPI a window is drawn at: its own where the system tells it (Windows 10 1607 and later), else its
+// monitor's, else the system DPI.
+unsigned WindowDpi(HWND window);

@@ -1,5 +1,6 @@
 #include "groups/Group.h"
 
+#include "core/DpiScale.h"
 #include "core/OwnedView.h"
 #include "core/Settings.h"
 #include "groups/GroupEnvironment.h"
@@ -134,6 +135,31 @@ void clGroup::SetOwnIconSize(int size) {
 
 int clGroup::GetIconSize() const {
     return m_iconSizeMode != 0 ? m_environment.Settings().GetItemIconSize() : m_ownIconSize;
+}
+
+int clGroup::GetIconPixels() const {
+    return ScaleLength(GetIconSize(), m_dpi);
+}
+
+int clGroup::Scaled(int length96) const {
+    return ScaleLength(length96, m_dpi);
+}
+
+int clGroup::CaptionBand() const {
+    return m_name.empty() ? 0 : Scaled(kCaptionBand);
+}
+
+void clGroup::SetDpi(unsigned dpi) {
+    if (dpi == 0) dpi = kBaseDpi;
+    if (dpi == m_dpi) return;
+    {
+        clPaintLockHold hold(GetPaintLock());
+        m_dpi = dpi;
+        m_backgroundChanged = 1;
+        // Items keep the pixel sizes of the old DPI until they are placed again.
+        Relayout();
+        FitPictureToSize();
+    }
 }
 
 void clGroup::SetStyle(const clGroupStyle& style) {
@@ -550,8 +576,8 @@ bool clGroup::ReflectionClip(int styleKind, int pw, int ph, Gdiplus::GraphicsPat
     if (m_styleMode == -1 && m_environment.Styles().IsActiveBuiltIn(styleKind)) return false;
     // A copy: building the clip may parse the style's clip text, and the active record is shared.
     clGroupStyle style = StyleInUse();
-    const RECT reference = {0, 0, pw, ph - (m_name.empty() ? 0 : kCaptionBand)};
-    return style.BuildReflectionClip(clip, reference, (GetIconSize() + 10) / 34.0);
+    const RECT reference = {0, 0, pw, ph - CaptionBand()};
+    return style.BuildReflectionClip(clip, reference, ScaleLength(ReferenceScale(GetIconSize()), m_dpi));
 }
 
 void clGroup::PaintBackground() {
@@ -566,13 +592,14 @@ void clGroup::PaintBackground() {
         const int kind = GetLayoutIndex();
         const int s = GetIconSize();
         Gdiplus::Graphics g(m_backgroundCache.GetMemoryDC());
+        const unsigned dpi = m_dpi;
         if (m_styleMode == -1) {
             const bool isBuiltIn = m_environment.Styles().IsActiveBuiltIn(kind) != 0;
-            m_environment.Styles().DrawActiveBackground(g, isBuiltIn ? builtIn : image, kind, s);
+            m_environment.Styles().DrawActiveBackground(g, isBuiltIn ? builtIn : image, kind, s, dpi);
         } else if (m_ownStyle.builtIn) {
-            clStyleRenderer::DrawStyleBackground(g, builtIn, kind, m_ownStyle);
+            clStyleRenderer::DrawStyleBackground(g, builtIn, kind, m_ownStyle, dpi);
         } else {
-            clStyleRenderer::DrawImageBackground(g, image, m_ownBackgroundImage.get(), m_ownStyle, s);
+            clStyleRenderer::DrawImageBackground(g, image, m_ownBackgroundImage.get(), m_ownStyle, s, dpi);
         }
         g.Flush(Gdiplus::FlushIntentionSync);
         GdiFlush();

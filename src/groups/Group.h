@@ -25,6 +25,8 @@ struct clItemRecord;
 
 // Hint placement and orientation constants of the layouts.
 enum : int { kHintAboveItem = 0, kHintBelowWindow = 1, kHintAboveGroup = 2, kHintBesideGroup = 3 };
+// The gap between neighbouring items of a row or column, in 96-DPI units.
+constexpr int kItemSpacing = 5;
 
 class clGroup : public clIItemOwner {
 public:
@@ -46,8 +48,15 @@ public:
     virtual void SetIconSizeMode(int mode);
     virtual int GetIconSizeMode() const;
     virtual void SetOwnIconSize(int size);
-    // The effective icon size S.
+    // The effective icon size S, in 96-DPI units as settings and the store keep it.
     int GetIconSize() const override;
+    // S in pixels at the group's DPI.
+    int GetIconPixels() const;
+    // The DPI the group is drawn at (its window's); a change lays the group out again at the new size.
+    void SetDpi(unsigned dpi);
+    unsigned GetDpi() const override { return m_dpi; }
+    // A length in 96-DPI units as pixels at the group's DPI.
+    int Scaled(int length96) const;
     virtual void SetStyle(const clGroupStyle& style);
     virtual clGroupStyle GetStyle() const;
     // 0 stays 0, every other value becomes -1 (draw with the active style of the layout kind).
@@ -139,6 +148,8 @@ public:
     // The own background image loaded for an own folder style; null otherwise.
     Gdiplus::Image* GetOwnBackgroundImage() const { return m_ownBackgroundImage.get(); }
     // Derived on/off values from the group's own choices and the global settings.
+    // The height of the caption band under a named group, in pixels; 0 without a name.
+    int CaptionBand() const;
     bool IsFrameOn() const;
     bool IsReflectionOn() const;
     int IsModified() const { return m_modified; }
@@ -208,6 +219,7 @@ protected:
     int32_t m_reflectionFollowsGlobal = 1;
     int32_t m_showReflection = 1;
     int32_t m_batchMode = 0;
+    std::atomic<unsigned> m_dpi{96};
     clGroupPlaces m_places;
     // Where the store put the group: what a group without a window (read and written back by a tool)
     // writes again.

@@ -1,4 +1,5 @@
 #include "groups/GroupCircle.h"
+#include "groups/GroupDpi.h"
 #include "groups/GroupEnvironment.h"
 
 #include "items/Drawing.h"
@@ -40,7 +41,7 @@ clGroupCircle::~clGroupCircle() {
 }
 
 void clGroupCircle::RefreshMetrics() {
-    m_metrics = CircleMetrics(GetIconSize());
+    m_metrics = LayoutMeasures(GetIconSize(), m_dpi).circle;
 }
 
 const clCircleMetrics& clGroupCircle::Metrics() {
@@ -51,8 +52,7 @@ const clCircleMetrics& clGroupCircle::Metrics() {
 RECT clGroupCircle::GetSize() {
     RefreshMetrics();
     const int m = m_metrics.magnifiedSize;
-    const int band = m_name.empty() ? 0 : kCaptionBand;
-    return RECT{0, 0, m_metrics.width, m / 4 + m_metrics.ellipseHeight + m + band};
+    return RECT{0, 0, m_metrics.width, m / 4 + m_metrics.ellipseHeight + m + CaptionBand()};
 }
 
 RECT clGroupCircle::EllipseRect() {
@@ -63,10 +63,8 @@ RECT clGroupCircle::EllipseRect() {
     e.right = m_metrics.width - m / 4;
     e.bottom = size.bottom - m / 4 - m / 8;
     e.top = e.bottom - m_metrics.ellipseHeight;
-    if (!m_name.empty()) {
-        e.top -= kCaptionBand;
-        e.bottom -= kCaptionBand;
-    }
+    e.top -= CaptionBand();
+    e.bottom -= CaptionBand();
     return e;
 }
 
@@ -86,7 +84,7 @@ void clGroupCircle::Layout(const clPointD* point) {
         for (const std::unique_ptr<clItem>& item : m_items) {
             const double x = rx * std::cos(a), y = ry * std::sin(a);
             const double size = sMax - k * std::fabs(ry + y);
-            item->SetPosition({e.left + c + x, e.top + (e.bottom - e.top) - ry - (y + size / 2 + 3)});
+            item->SetPosition({e.left + c + x, e.top + (e.bottom - e.top) - ry - (y + size / 2 + Scaled(3))});
             item->SetSize({size, size});
             a -= delta;
         }
@@ -214,7 +212,7 @@ bool clGroupCircle::CursorWindowPoint(clPointD& p) const {
 
 void clGroupCircle::GetBackgroundRects(RECT& image, RECT& builtIn) {
     image = WindowOrPictureRect();
-    if (!m_name.empty()) image.bottom -= kCaptionBand;
+    image.bottom -= CaptionBand();
     builtIn = EllipseRect();
 }
 
@@ -258,8 +256,9 @@ void clGroupCircle::Paint() {
         m_sprites.End();
     }
     if (!m_name.empty()) {
+        m_caption.SetDpi(m_dpi);
         whole = m_caption.Update(m_name, m_picture.GetWidth(), false) || whole;
-        m_caption.DrawOnto(m_picture, StyleInUse().CaptionBottomOffset());
+        m_caption.DrawOnto(m_picture, Scaled(StyleInUse().CaptionBottomOffset()));
     }
     SetChangedRect(whole, m_sprites.ChangedRect());
     if (!m_rotating) m_modified = 0;

@@ -26,3 +26,17 @@ clLayoutMeasures LayoutMeasures(int iconSize96, unsigned dpi) {
                 scale(circle.largestSize), scale(circle.magnifiedSize)};
     return m;
 }
+
+POINT DpiChangedPosition(const clMonitorArrangement& monitors, const RECT& suggested, SIZE size) {
+    const POINT at = {suggested.left, suggested.top};
+    if (monitors.empty()) return at;
+    // The suggestion is sized for the old layout scaled by the system; the monitor is chosen by where the
+    // group really will stand.
+    const RECT landing = {at.x, at.y, at.x + size.cx, at.y + size.cy};
+    return KeepInside(monitors[NearestMonitor(monitors, landing)].work, size, at);
+}
+
+unsigned DpiOfChange(WPARAM wParam) {
+    const unsigned dpi = HIWORD(wParam);
+    return dpi ? dpi : kBaseDpi;
+}

@@ -2,6 +2,7 @@
 // the icon size and scaled, so a group at 192 DPI is the 96-DPI group at twice the size.
 #pragma once
 #include "groups/GroupCircle.h"
+#include "groups/GroupPlaces.h"
 #include "groups/GroupLine.h"
 #include "groups/GroupVertical.h"
 
@@ -16,3 +17,15 @@ struct clLayoutMeasures {
 
 // The measures of the layouts for an icon size in 96-DPI units, at dpi.
 clLayoutMeasures LayoutMeasures(int iconSize96, unsigned dpi);
+
+// The new DPI a WM_DPICHANGED message carries in its wParam (the vertical one; both are the same).
+unsigned DpiOfChange(WPARAM wParam);
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+// Where a group of size (already laid out at its new DPI) goes when the system moves it to a monitor of
+// another DPI and suggests a rectangle: the suggested top-left, moved as little as needed to stand wholly
+// inside the work area of the monitor the group lands on.
+POINT DpiChangedPosition(const clMonitorArrangement& monitors, const RECT& suggested, SIZE size);

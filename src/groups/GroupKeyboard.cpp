@@ -1,4 +1,5 @@
 #include "groups/GroupKeyboard.h"
+#include "core/DpiScale.h"
 #include "core/Settings.h"
 #include "groups/GroupEnvironment.h"
 #include "groups/GroupFocus.h"
@@ -352,8 +353,11 @@ HDC clGroupKeyboard::Compose(clBitmap& picture) {
     const RECT r = focus->GetRect();
     {
         Gdiplus::Graphics g(m_composed.GetMemoryDC());
-        DrawKeyFocusRing(g, static_cast<float>(r.left - 4), static_cast<float>(r.top - 4),
-                         static_cast<float>(r.right - r.left + 8), static_cast<float>(r.bottom - r.top + 8));
+        const int margin = group->Scaled(4);
+        DrawKeyFocusRing(g, static_cast<float>(r.left - margin), static_cast<float>(r.top - margin),
+                         static_cast<float>(r.right - r.left + 2 * margin),
+                         static_cast<float>(r.bottom - r.top + 2 * margin),
+                         static_cast<float>(group->GetDpi()) / kBaseDpi);
         g.Flush(Gdiplus::FlushIntentionSync);
     }
     GdiFlush();

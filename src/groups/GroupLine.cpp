@@ -1,4 +1,5 @@
 #include "groups/GroupLine.h"
+#include "groups/GroupDpi.h"
 #include "groups/GroupEnvironment.h"
 
 #include "items/Drawing.h"
@@ -42,7 +43,10 @@ clGroupLine::clGroupLine(clIGroupEnvironment& environment) : clGroup(environment
 clGroupLine::~clGroupLine() {}
 
 void clGroupLine::RefreshMetrics() {
-    m_metrics = LineMetrics(GetIconSize());
+    const clLayoutMeasures measures = LayoutMeasures(GetIconSize(), m_dpi);
+    m_metrics = measures.line;
+    m_minimumRowWidth = measures.minimumRowWidth;
+    m_spacing = Scaled(kItemSpacing);
     m_placingCell = m_metrics.cell;
 }
 
@@ -66,8 +70,7 @@ RECT clGroupLine::GetSize() {
     RefreshMetrics();
     const int M = m_metrics.magnified;
     const int width = std::max(RowWidth(), m_minimumRowWidth) + 2 * (M / 2);
-    int height = m_metrics.panelHeight + M;
-    if (!m_name.empty()) height += kCaptionBand;
+    const int height = m_metrics.panelHeight + M + CaptionBand();
     return RECT{0, 0, width, height};
 }
 
@@ -87,7 +90,7 @@ void clGroupLine::Layout(const clPointD* point) {
         }
         const double cx = panel.left + offset + x + w / 2;
         x += w + m_spacing;
-        const double cy = panel.top + panelHeight / 2 - h / 2 - 2;
+        const double cy = panel.top + panelHeight / 2 - h / 2 - Scaled(2);
         item->SetPosition({cx, cy});
         item->SetSize({w, h});
     }
@@ -116,18 +119,17 @@ void clGroupLine::RemoveItem(clItem* item) {
 
 RECT clGroupLine::BackgroundRect() {
     RefreshMetrics();
-    const int band = m_name.empty() ? 0 : kCaptionBand;
     RECT whole = WindowOrPictureRect();
-    whole.bottom -= band;
+    whole.bottom -= CaptionBand();
     if (m_styleMode == -1) {
         const clGroupStyle* active = m_environment.Styles().ActiveStyle(kStyleKindLine);
         RECT rect = m_environment.Styles().IsActiveBuiltIn(kStyleKindLine) ? PanelRect() : whole;
-        if (active && StartsWithInternal(active->name)) rect.top = 5;
+        if (active && StartsWithInternal(active->name)) rect.top = Scaled(5);
         return rect;
     }
     if (m_ownStyle.builtIn) {
         RECT rect = PanelRect();
-        if (StartsWithInternal(m_ownStyle.name)) rect.top = 5;
+        if (StartsWithInternal(m_ownStyle.name)) rect.top = Scaled(5);
         return rect;
     }
     return whole;
@@ -172,8 +174,9 @@ void clGroupLine::Paint() {
         m_sprites.End();
     }
     if (!m_name.empty()) {
+        m_caption.SetDpi(m_dpi);
         whole = m_caption.Update(m_name, m_picture.GetWidth(), true) || whole;
-        m_caption.DrawOnto(m_picture, StyleInUse().CaptionBottomOffset());
+        m_caption.DrawOnto(m_picture, Scaled(StyleInUse().CaptionBottomOffset()));
     }
     SetChangedRect(whole, m_sprites.ChangedRect());
     m_modified = 0;

@@ -1,4 +1,5 @@
 #include "groups/GroupPaint.h"
+#include "core/DpiScale.h"
 #include "core/WideText.h"
 
 #include <algorithm>
@@ -15,7 +16,8 @@ bool clGroupCaption::Update(const std::string& name, int pictureWidth, bool widt
 void clGroupCaption::Make(const std::string& name, int pictureWidth) {
     const std::wstring text = ToWide(name);
     Gdiplus::FontFamily family(L"Arial");
-    Gdiplus::Font font(&family, static_cast<Gdiplus::REAL>(kCaptionHeight), Gdiplus::FontStyleBold,
+    const int height = ScaleLength(kCaptionHeight, m_dpi);
+    Gdiplus::Font font(&family, static_cast<Gdiplus::REAL>(height), Gdiplus::FontStyleBold,
                        Gdiplus::UnitPixel);
     Gdiplus::StringFormat format;
     format.SetAlignment(Gdiplus::StringAlignmentNear);
@@ -36,7 +38,7 @@ void clGroupCaption::Make(const std::string& name, int pictureWidth) {
         }
     }
     m_captionWidth = std::min(measured, pictureWidth) + 5;
-    m_picture.Resize(m_captionWidth, kCaptionHeight + 5);
+    m_picture.Resize(m_captionWidth, ScaleLength(kCaptionBand, m_dpi));
     m_picture.Fill(0);
     {
         Gdiplus::Graphics g(m_picture.GetMemoryDC());

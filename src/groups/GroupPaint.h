@@ -14,8 +14,13 @@ constexpr int kCaptionBand = kCaptionHeight + 5;
 class clGroupCaption {
 public:
     // Makes the picture again when the name differs from the last one, or (when widthMatters) the picture
-    // width does; true when it did.
+    // width does, or the DPI changed; true when it did.
     bool Update(const std::string& name, int pictureWidth, bool widthMatters);
+    // The caption is drawn at dpi from the next Update on.
+    void SetDpi(unsigned dpi) {
+        if (dpi != m_dpi) m_made = false;
+        m_dpi = dpi;
+    }
     // Blends the caption centred at the bottom of target, bottomOffset pixels above its lower edge.
     void DrawOnto(clBitmap& target, int bottomOffset) const;
     int GetCaptionWidth() const { return m_captionWidth; }
@@ -28,6 +33,7 @@ private:
     int m_drawnWidth = 0;
     bool m_made = false;
     int m_captionWidth = 0;
+    unsigned m_dpi = 96;
     clBitmap m_picture;
 };
 

@@ -1,4 +1,5 @@
 #include "groups/GroupVertical.h"
+#include "groups/GroupDpi.h"
 #include "groups/GroupEnvironment.h"
 
 #include "styles/StyleRenderer.h"
@@ -21,7 +22,8 @@ clGroupVertical::clGroupVertical(clIGroupEnvironment& environment) : clGroup(env
 clGroupVertical::~clGroupVertical() = default;
 
 void clGroupVertical::RefreshMetrics() {
-    m_metrics = VerticalMetrics(GetIconSize());
+    m_metrics = LayoutMeasures(GetIconSize(), m_dpi).vertical;
+    m_spacing = Scaled(kItemSpacing);
     m_placingCell = m_metrics.cell;
 }
 
@@ -48,8 +50,9 @@ int clGroupVertical::ColumnLength() {
 RECT clGroupVertical::GetSize() {
     RefreshMetrics();
     const int C = m_metrics.cell, M = m_metrics.magnified;
-    const int height = std::max(ColumnLength() + (M - C) + 20, 5 + 2 * C + (M - C) + 20);
-    return RECT{0, 0, M + 20, height};
+    const int margin = Scaled(20);
+    const int height = std::max(ColumnLength() + (M - C) + margin, m_spacing + 2 * C + (M - C) + margin);
+    return RECT{0, 0, M + margin, height};
 }
 
 void clGroupVertical::Layout(const clPointD* point) {

@@ -1,5 +1,7 @@
 #include "groups/GroupWindow.h"
+#include "core/DpiScale.h"
 #include "core/Settings.h"
+#include "groups/GroupDpi.h"
 #include "groups/GroupEnvironment.h"
 #include "groups/GroupHint.h"
 #include "groups/GroupMenu.h"
@@ -81,6 +83,7 @@ bool clGroupWindow::Create(HWND parent) {
     CGroupDropTarget::InitializeOnce();
     m_dropTarget.Register(m_hWnd);
     m_hint.Create();
+    ApplyDpi(WindowDpi(m_hWnd));
     m_stackPopup.SetNeedsSaveCallback([this] { MarkNeedsSave(); });
     if (m_environment.HasDialogs())
         m_stackPopup.SetPropertiesEditor(
@@ -91,6 +94,29 @@ bool clGroupWindow::Create(HWND parent) {
 void clGroupWindow::SetGroup(clGroup* group) {
     m_group.reset(group);
     if (m_group) m_group->SetWindow(this);
+}
+
+void clGroupWindow::ApplyDpi(unsigned dpi) {
+    m_hint.SetDpi(dpi);
+    m_stackPopup.SetDpi(dpi);
+    if (!m_group || m_group->GetDpi() == dpi) return;
+    // The group changes its measures and picture: nothing may paint meanwhile.
+    const bool rendering = m_renderRunning != 0;
+    if (rendering) StopRendering();
+    m_group->SetDpi(dpi);
+    if (rendering) StartRendering();
+}
+
+void clGroupWindow::OnDpiChanged(unsigned dpi, const RECT& suggested) {
+    ForgetStack();
+    HideItemHint();
+    ApplyDpi(dpi);
+    if (!m_group) return;
+    const RECT size = m_group->GetSize();
+    const SIZE extent = {size.right - size.left, size.bottom - size.top};
+    const POINT at = DpiChangedPosition(CurrentArrangement(), suggested, extent);
+    SetPosition({at.x, at.y, at.x + extent.cx, at.y + extent.cy}, true);
+    m_group->MarkModified();
 }
 
 void clGroupWindow::SetStoredPosition(POINT position) {
@@ -306,7 +332,8 @@ void clGroupWindow::Launch(clItem* item) {
     const clPointD c = stack->GetPosition();
     POINT anchor = {static_cast<LONG>(c.x), static_cast<LONG>(c.y)};
     ClientToScreen(m_hWnd, &anchor);
-    m_stackPopup.Open(anchor, {48, 48});
+    const int cell = m_group->Scaled(kStackCellSize);
+    m_stackPopup.Open(anchor, {cell, cell});
     HideItemHint();
 }
 
@@ -443,6 +470,9 @@ LRESULT clGroupWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
+    case WM_DPICHANGED:
+        OnDpiChanged(DpiOfChange(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_DISPLAYCHANGE:
         if (m_group) {
             m_group->MarkModified();

@@ -95,6 +95,10 @@ private:
     void OnContextMenu(POINT p);
     void MoveToBottom();
     void ShowItemHint(clItem* item);
+    // Lays the group out for the DPI and hands it to the hint and the stack popup.
+    void ApplyDpi(unsigned dpi);
+    // The system moved the window to a monitor of another DPI and suggests where it goes.
+    void OnDpiChanged(unsigned dpi, const RECT& suggested);
     void HideItemHint();
 
     clIGroupEnvironment& m_environment;

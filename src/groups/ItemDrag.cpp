@@ -1,4 +1,5 @@
 #include "groups/ItemDrag.h"
+#include "core/DpiScale.h"
 #include "core/Settings.h"
 #include "core/WideText.h"
 #include "groups/GroupEnvironment.h"
@@ -214,7 +215,8 @@ void clItemDragController::StartDrag(clItem* item) {
     m_tracing.SetPicture(m_pictures.item);
     m_feedbackKind = clDragFeedback::Item;
     m_tracing.Show();
-    MakeFeedbackPictures(m_pictures, m_arrowImage.get());
+    const clGroup* owner = OwnerGroup(item);
+    MakeFeedbackPictures(m_pictures, m_arrowImage.get(), owner ? owner->GetDpi() : kBaseDpi);
     if (clGroupWindow* own = OwnWindow())
         EnterGroup(own);
     else if (clGroup* owner = OwnerGroup(item))

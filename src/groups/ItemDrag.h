@@ -63,8 +63,9 @@ void MoveStackMembers(clItem* fromStack, clItem* toStack);
 SIZE DragPictureSize(const clSizeD& itemSize);
 // Where the arrow image goes on a w x h picture: centred at the top, half as wide and half as high.
 Gdiplus::RectF ArrowImageRect(int w, int h);
-// The drawn arrow used when the image is missing: a 16-pixel wide downward triangle at the top centre.
-void ArrowTriangle(int w, Gdiplus::PointF points[3]);
+// The drawn arrow used when the image is missing: a downward triangle at the top centre, 16 wide at 96 DPI
+// and scaled to dpi.
+void ArrowTriangle(int w, Gdiplus::PointF points[3], unsigned dpi = 96);
 // The vanishing window's rectangle: the item's size centred on the cursor.
 RECT VanishRect(POINT cursor, const clSizeD& itemSize);
 
@@ -76,7 +77,7 @@ struct clDragPictures {
     clBitmap item, plain, plus, arrow, minus;
 };
 // Makes plain, plus, arrow and minus from pictures.item; without an arrow image the arrow is drawn.
-void MakeFeedbackPictures(clDragPictures& pictures, Gdiplus::Image* arrowImage);
+void MakeFeedbackPictures(clDragPictures& pictures, Gdiplus::Image* arrowImage, unsigned dpi = 96);
 
 class clItemDragController {
 public:

@@ -1,5 +1,6 @@
 // The pictures that follow the pointer during an item drag.
 #include "groups/ItemDrag.h"
+#include "core/DpiScale.h"
 
 namespace {
 
@@ -15,8 +16,10 @@ void StartFrom(const clBitmap& item, clBitmap& out) {
 }
 
 // The round badge in the top-left corner that carries the plus or minus.
-void DrawBadge(clBitmap& out, bool vertical) {
+void DrawBadge(clBitmap& out, bool vertical, unsigned dpi) {
     Gdiplus::Graphics g(out.GetMemoryDC());
+    // Drawn in 96-DPI units, so the badge keeps its size beside the item at any DPI.
+    if (dpi != kBaseDpi) g.ScaleTransform(float(dpi) / kBaseDpi, float(dpi) / kBaseDpi);
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     Gdiplus::SolidBrush fill(Gdiplus::Color(150, 0, 0, 0));
     Gdiplus::Pen outline(kWhite, 1);
@@ -34,11 +37,12 @@ Gdiplus::RectF ArrowImageRect(int w, int h) {
     return Gdiplus::RectF((w - halfW) / 2.0f, 0.0f, float(halfW), float(halfH));
 }
 
-void ArrowTriangle(int w, Gdiplus::PointF points[3]) {
-    const int x = (w - 16) / 2;
+void ArrowTriangle(int w, Gdiplus::PointF points[3], unsigned dpi) {
+    const int side = ScaleLength(16, dpi);
+    const int x = (w - side) / 2;
     points[0] = Gdiplus::PointF(float(x), 0.0f);
-    points[1] = Gdiplus::PointF(float(x + 16), 0.0f);
-    points[2] = Gdiplus::PointF(float(x + 8), 16.0f);
+    points[1] = Gdiplus::PointF(float(x + side), 0.0f);
+    points[2] = Gdiplus::PointF(float(x) + side / 2.0f, float(side));
 }
 
 void DrawDragItemPicture(clItem& item, const clLookSettings& look, clBitmap& out) {
@@ -56,7 +60,7 @@ void DrawDragItemPicture(clItem& item, const clLookSettings& look, clBitmap& out
     }
 }
 
-void MakeFeedbackPictures(clDragPictures& pictures, Gdiplus::Image* arrowImage) {
+void MakeFeedbackPictures(clDragPictures& pictures, Gdiplus::Image* arrowImage, unsigned dpi) {
     const clBitmap& item = pictures.item;
     const int w = item.GetWidth(), h = item.GetHeight();
     StartFrom(item, pictures.plain);
@@ -68,16 +72,16 @@ void MakeFeedbackPictures(clDragPictures& pictures, Gdiplus::Image* arrowImage) 
             g.DrawImage(arrowImage, ArrowImageRect(w, h));
         } else {
             Gdiplus::PointF points[3];
-            ArrowTriangle(w, points);
+            ArrowTriangle(w, points, dpi);
             Gdiplus::SolidBrush fill(Gdiplus::Color(100, 0, 255, 0));
-            Gdiplus::Pen outline(kWhite, 1);
+            Gdiplus::Pen outline(kWhite, static_cast<Gdiplus::REAL>(ScaleLength(1.0, dpi)));
             g.FillPolygon(&fill, points, 3);
             g.DrawPolygon(&outline, points, 3);
         }
     }
 
     StartFrom(item, pictures.plus);
-    DrawBadge(pictures.plus, true);
+    DrawBadge(pictures.plus, true, dpi);
     StartFrom(item, pictures.minus);
-    DrawBadge(pictures.minus, false);
+    DrawBadge(pictures.minus, false, dpi);
 }

@@ -31,14 +31,15 @@ clFocusRingColors FocusRingColors(bool highContrast, COLORREF highlight, COLORRE
     return {Gdiplus::Color(230, 0, 0, 0), Gdiplus::Color(255, 255, 255, 255)};
 }
 
-void DrawKeyFocusRing(Gdiplus::Graphics& g, float x, float y, float w, float h) {
+void DrawKeyFocusRing(Gdiplus::Graphics& g, float x, float y, float w, float h, float scale) {
     const clFocusRingColors colors =
         FocusRingColors(IsHighContrastOn(), GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT));
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    Gdiplus::Pen outer(colors.outer, 4.0f);
-    DrawRoundRect(g, &outer, x + 1.5f, y + 1.5f, w - 3.0f, h - 3.0f, 5);
-    Gdiplus::Pen inner(colors.inner, 2.0f);
-    DrawRoundRect(g, &inner, x + 1.5f, y + 1.5f, w - 3.0f, h - 3.0f, 5);
+    const float inset = 1.5f * scale, corner = 5.0f * scale;
+    Gdiplus::Pen outer(colors.outer, 4.0f * scale);
+    DrawRoundRect(g, &outer, x + inset, y + inset, w - 2 * inset, h - 2 * inset, corner);
+    Gdiplus::Pen inner(colors.inner, 2.0f * scale);
+    DrawRoundRect(g, &inner, x + inset, y + inset, w - 2 * inset, h - 2 * inset, corner);
 }
 
 clLookSettings HighContrastLook(const clLookSettings& look, COLORREF face, COLORREF text) {

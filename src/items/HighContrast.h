@@ -19,8 +19,8 @@ struct clFocusRingColors {
 clFocusRingColors FocusRingColors(bool highContrast, COLORREF highlight, COLORREF highlightText);
 
 // Draws the ring along the rectangle (x, y, w, h) with rounded corners, in the colours the system's
-// mode asks for.
-void DrawKeyFocusRing(Gdiplus::Graphics& g, float x, float y, float w, float h);
+// mode asks for; scale is the screen's DPI over 96 and widens the ring's lines and corners with it.
+void DrawKeyFocusRing(Gdiplus::Graphics& g, float x, float y, float w, float h, float scale = 1.0f);
 
 // The item look with the system's colours in place of the skin's: frames take the button face and the
 // window text as contour, without the glass sheen, so every frame has the contrast the user chose.

@@ -1,4 +1,5 @@
 #include "items/HintWindow.h"
+#include "core/DpiScale.h"
 #include "core/WideText.h"
 #include "items/Drawing.h"
 #include "items/HighContrast.h"
@@ -25,6 +26,16 @@ void PutText(Gdiplus::Graphics& g, const std::wstring& text, const Gdiplus::Font
     g.DrawString(text.c_str(), static_cast<INT>(text.size()), font, Gdiplus::PointF(x, y), &brush);
 }
 
+// Drawing happens in 96-DPI units: a surface of pixels at the fonts' DPI is drawn on through a scaled
+// Graphics, so text and outlines stay sharp at any DPI.
+float HintScale(const clHintFonts& fonts) {
+    return static_cast<float>(fonts.GetDpi()) / kBaseDpi;
+}
+
+void ScaleToDpi(Gdiplus::Graphics& g, const clHintFonts& fonts) {
+    if (fonts.GetDpi() != kBaseDpi) g.ScaleTransform(HintScale(fonts), HintScale(fonts));
+}
+
 // GDI+ may still hold drawing for the DC; the pixel filters read the section directly.
 void Settle(Gdiplus::Graphics& g) {
     g.Flush(Gdiplus::FlushIntentionSync);
@@ -38,6 +49,7 @@ void DrawShadowLook(clBitmap& surface, const clHintFonts& fonts, const std::wstr
     for (int pass = 0; pass < 3; ++pass) {
         {
             Gdiplus::Graphics g(surface.GetMemoryDC());
+            ScaleToDpi(g, fonts);
             g.SetTextRenderingHint(hint);
             PutText(g, text, font, 2, 4, Gdiplus::Color(255, 0, 0, 0));
             Settle(g);
@@ -45,14 +57,16 @@ void DrawShadowLook(clBitmap& surface, const clHintFonts& fonts, const std::wstr
         surface.Blur();
     }
     Gdiplus::Graphics g(surface.GetMemoryDC());
+    ScaleToDpi(g, fonts);
     g.SetTextRenderingHint(hint);
     PutText(g, text, font, 1, 3, Gdiplus::Color(255, 255, 255, 255));
     Settle(g);
 }
 
 void DrawFrameLook(clBitmap& surface, const clHintFonts& fonts, const std::wstring& text) {
-    const float w = static_cast<float>(surface.GetWidth()), h = static_cast<float>(surface.GetHeight());
+    const float w = surface.GetWidth() / HintScale(fonts), h = surface.GetHeight() / HintScale(fonts);
     Gdiplus::Graphics g(surface.GetMemoryDC());
+    ScaleToDpi(g, fonts);
     g.SetTextRenderingHint(static_cast<Gdiplus::TextRenderingHint>(fonts.GetRenderingHint()));
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     Gdiplus::GraphicsPath path;
@@ -125,11 +139,15 @@ void AddNotePath(Gdiplus::GraphicsPath& path, int width, int height, int directi
     path.CloseFigure();
 }
 
-void DrawNoteLook(clBitmap& surface, const clHintFonts& fonts, const std::wstring& text, const RECT& item,
-                  int pointerAllowed, int pointerMode) {
-    const int w = surface.GetWidth(), h = surface.GetHeight();
+void DrawNoteLook(clBitmap& surface, const clHintFonts& fonts, const std::wstring& text,
+                  const RECT& itemPixels, int pointerAllowed, int pointerMode) {
+    const unsigned dpi = fonts.GetDpi();
+    const int w = UnscaleLength(surface.GetWidth(), dpi), h = UnscaleLength(surface.GetHeight(), dpi);
+    const RECT item = {UnscaleLength(itemPixels.left, dpi), UnscaleLength(itemPixels.top, dpi),
+                       UnscaleLength(itemPixels.right, dpi), UnscaleLength(itemPixels.bottom, dpi)};
     const int direction = HintNotePointer({w, h}, item, pointerAllowed, pointerMode);
     Gdiplus::Graphics g(surface.GetMemoryDC());
+    ScaleToDpi(g, fonts);
     g.SetTextRenderingHint(static_cast<Gdiplus::TextRenderingHint>(fonts.GetRenderingHint()));
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     Gdiplus::GraphicsPath path;
@@ -250,13 +268,16 @@ SIZE MeasureHint(HDC dc, const clHintFonts& fonts, const std::string& text, int 
             h = static_cast<int>(bounds.Height);
         }
     }
-    return HintSizeForText(type, w, h);
+    const SIZE size = HintSizeForText(type, w, h);
+    return {ScaleLength(static_cast<int>(size.cx), fonts.GetDpi()),
+            ScaleLength(static_cast<int>(size.cy), fonts.GetDpi())};
 }
 
 void DrawHighContrastHint(clBitmap& surface, const clHintFonts& fonts, const std::string& text, COLORREF back,
                           COLORREF fore) {
-    const float w = static_cast<float>(surface.GetWidth()), h = static_cast<float>(surface.GetHeight());
+    const float w = surface.GetWidth() / HintScale(fonts), h = surface.GetHeight() / HintScale(fonts);
     Gdiplus::Graphics g(surface.GetMemoryDC());
+    ScaleToDpi(g, fonts);
     g.SetTextRenderingHint(static_cast<Gdiplus::TextRenderingHint>(fonts.GetRenderingHint()));
     const Gdiplus::Color backColor(255, GetRValue(back), GetGValue(back), GetBValue(back));
     const Gdiplus::Color foreColor(255, GetRValue(fore), GetGValue(fore), GetBValue(fore));

@@ -69,12 +69,16 @@ public:
 
     const Gdiplus::Font* ForType(int type) const;
     int GetRenderingHint() const { return m_renderingHint; }
+    // Hints are laid out in 96-DPI units and drawn at this DPI.
+    void SetDpi(unsigned dpi) { m_dpi = dpi ? dpi : 96; }
+    unsigned GetDpi() const { return m_dpi; }
 
 private:
     Gdiplus::Font* m_shadow;
     Gdiplus::Font* m_frame;
     Gdiplus::Font* m_note;
     int m_renderingHint = Gdiplus::TextRenderingHintAntiAliasGridFit;
+    unsigned m_dpi = 96;
 };
 
 // The hint size for text in a look, measured on dc.
@@ -102,6 +106,8 @@ public:
     void ShowAt(const clHintRequest& request);
     void Hide();
     void SetPointerMode(int mode) { m_pointerMode = mode ? 1 : 0; }
+    // The DPI of the screen the hint shows on; from the next Measure on.
+    void SetDpi(unsigned dpi) { m_fonts.SetDpi(dpi); }
 
     const std::string& GetHintText() const { return m_text; }
     int IsShown() const { return m_shown; }

@@ -21,6 +21,8 @@ public:
     virtual ~clIItemOwner() = default;
     // The effective icon size S of the owner.
     virtual int GetIconSize() const = 0;
+    // The DPI the owner draws its items at; the icon size above is in 96-DPI units.
+    virtual unsigned GetDpi() const { return 96; }
     virtual int GetOrientation() const = 0;
     // A stack member is about to leave its stack: the owner puts its file back where it came from. False
     // when the file could not go back, and the member must stay.

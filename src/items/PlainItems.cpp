@@ -1,5 +1,6 @@
 #include "items/PlainItems.h"
 #include "items/ItemOwner.h"
+#include "core/DpiScale.h"
 
 namespace {
 
@@ -8,6 +9,10 @@ namespace {
 int OwnerIconSize(const clIItemOwner* owner) {
     constexpr int kStartIconSize = 24;
     return owner ? owner->GetIconSize() : kStartIconSize;
+}
+
+unsigned OwnerDpi(const clIItemOwner* owner) {
+    return owner ? owner->GetDpi() : kBaseDpi;
 }
 
 } // namespace
@@ -30,7 +35,9 @@ clItem* clDelimiterItem::Clone() const {
 }
 void clDelimiterItem::SetSize(const clSizeD&) {}
 clSizeD clDelimiterItem::GetSize() const {
-    return DelimiterSize(OwnerIconSize(GetOwner()));
+    const clSizeD size = DelimiterSize(OwnerIconSize(GetOwner()));
+    const unsigned dpi = OwnerDpi(GetOwner());
+    return {ScaleLength(size.width, dpi), ScaleLength(size.height, dpi)};
 }
 bool clDelimiterItem::HasOwnSize() const {
     return true;

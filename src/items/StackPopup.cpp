@@ -1,4 +1,5 @@
 #include "items/StackPopup.h"
+#include "core/DpiScale.h"
 #include "core/Languages.h"
 #include "core/Settings.h"
 #include "items/ItemOwner.h"
@@ -63,6 +64,7 @@ bool clStackItemWnd::Create() {
     if (!CreateEx(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, "", WS_POPUP, 0, 0, m_size.cx,
                   m_size.cy, nullptr))
         return false;
+    if (m_popup) m_hint.SetDpi(m_popup->GetDpi());
     m_hint.Create();
     Paint();
     return true;
@@ -93,7 +95,10 @@ void clStackItemWnd::Paint() {
             g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
             DrawRoundRect(g, nullptr, 2, 2, static_cast<float>(w - 4), static_cast<float>(h - 4), 5, &glow);
         }
-        if (m_keyFocus) DrawKeyFocusRing(g, 1, 1, static_cast<float>(w - 2), static_cast<float>(h - 2));
+        if (m_keyFocus) {
+            const float scale = m_popup ? static_cast<float>(m_popup->GetDpi()) / kBaseDpi : 1.0f;
+            DrawKeyFocusRing(g, scale, scale, w - 2 * scale, h - 2 * scale, scale);
+        }
         if (m_item) {
             m_item->SetAlpha(m_alpha);
             m_item->SetPosition({static_cast<double>(w / 2), static_cast<double>(h / 2)});
@@ -120,7 +125,7 @@ void clStackItemWnd::ShowHint() {
     if (!settings.get_show_hint()) return;
     m_hint.SetText(m_item->GetCaption());
     const SIZE size = m_hint.Measure(settings.get_item_hint_type());
-    const int gap = StackHintGap(settings.get_item_hint_type());
+    const int gap = ScaleLength(StackHintGap(settings.get_item_hint_type()), m_popup->GetDpi());
     const int direction = m_popup ? m_popup->GetLayoutState().direction : kStackHintRight;
     const RECT rect = GetScreenRect();
     const POINT at = StackHintPosition(direction, rect, size, gap, StackWorkArea());
@@ -369,8 +374,10 @@ void clStackPopup::Open(POINT anchor, SIZE cell) {
         mode, orientation, anchor, cell, static_cast<int>(m_members.size()), GetGroupRect(), StackWorkArea());
     m_layout = clStackLayoutState{mode, layout.direction, orientation};
 
+    const double memberSize = ScaleLength(kStackMemberSize, m_dpi);
     for (clLinkItem* member : m_members) {
         member->SetInFrame(true);
+        member->SetSize({memberSize, memberSize});
         auto* wnd = new clStackItemWnd(this, member, cell);
         if (wnd->Create())
             SetWindowPos(wnd->GetSafeHwnd(), nullptr, collapsed.left, collapsed.top, Width(collapsed),

@@ -128,6 +128,9 @@ public:
     void MarkNeedsSave();
 
     const clSettings& Settings() const { return m_settings; }
+    // The DPI of the group window's screen: members, their hints and the ring are drawn at it.
+    void SetDpi(unsigned dpi) { m_dpi = dpi ? dpi : 96; }
+    unsigned GetDpi() const { return m_dpi; }
     std::vector<clStackItemWnd*> GetWindows() const;
     std::vector<clLinkItem*> GetMembers() const { return m_members; }
 
@@ -148,6 +151,7 @@ private:
     int32_t m_open = 0;
     POINT m_anchor = {0, 0};
     SIZE m_cell = {48, 48};
+    unsigned m_dpi = 96;
     clStackItem* m_stack = nullptr;
     std::vector<clLinkItem*> m_members;
     std::vector<clStackItemWnd*> m_windows;

@@ -1,4 +1,5 @@
 #include "styles/StyleRenderer.h"
+#include "core/DpiScale.h"
 #include "core/WideText.h"
 
 #include "items/Drawing.h"
@@ -54,28 +55,31 @@ void DrawDarkPanel(Gdiplus::Graphics& g, int x, int y, int w, int h) {
 
 } // namespace
 
-RECT StyleFrameRect(const RECT& rect, const clGroupStyle& style, int iconSize) {
-    return RECT{rect.left + ScaleReferencePixels(style.leftOffset, iconSize),
-                rect.top + ScaleReferencePixels(style.topOffset, iconSize),
-                rect.right - ScaleReferencePixels(style.rightOffset, iconSize),
-                rect.bottom - ScaleReferencePixels(style.bottomOffset, iconSize)};
+RECT StyleFrameRect(const RECT& rect, const clGroupStyle& style, int iconSize, unsigned dpi) {
+    auto offset = [&](int32_t v) { return ScaleLength(ScaleReferencePixels(v, iconSize), dpi); };
+    return RECT{rect.left + offset(style.leftOffset), rect.top + offset(style.topOffset),
+                rect.right - offset(style.rightOffset), rect.bottom - offset(style.bottomOffset)};
 }
 
-std::array<clSlicePiece, 9> NineSlicePieces(const RECT& f, const clGroupStyle& style, int iw, int ih) {
+std::array<clSlicePiece, 9> NineSlicePieces(const RECT& f, const clGroupStyle& style, int iw, int ih,
+                                            unsigned dpi) {
     const int lw = style.leftWidth, th = style.topHeight, rw = style.rightWidth, bh = style.bottomHeight;
+    // The borders' sizes on the screen: a skin's corners keep their proportion to the group at any DPI.
+    const int dl = ScaleLength(lw, dpi), dt = ScaleLength(th, dpi), dr = ScaleLength(rw, dpi),
+              db = ScaleLength(bh, dpi);
     // The middle column leaves out one more source column than the borders take.
     const int midW = iw - lw - rw - 1;
     const int midH = ih - th - bh;
     return {{
-        {{f.left + lw, f.top + th, f.right - rw, f.bottom - bh}, lw, th, midW, midH},
-        {{f.left, f.top + th, f.left + lw, f.bottom - bh}, 0, th, lw, midH},
-        {{f.right - rw, f.top + th, f.right, f.bottom - bh}, iw - rw, th, rw, midH},
-        {{f.left + lw, f.top, f.right - rw, f.top + th}, lw, 0, midW, th},
-        {{f.left + lw, f.bottom - bh, f.right - rw, f.bottom}, lw, ih - bh, midW, bh},
-        {{f.left, f.top, f.left + lw, f.top + th}, 0, 0, lw, th},
-        {{f.right - rw, f.top, f.right, f.top + th}, iw - rw, 0, rw, th},
-        {{f.right - rw, f.bottom - bh, f.right, f.bottom}, iw - rw, ih - bh, rw, bh},
-        {{f.left, f.bottom - bh, f.left + lw, f.bottom}, 0, ih - bh, lw, bh},
+        {{f.left + dl, f.top + dt, f.right - dr, f.bottom - db}, lw, th, midW, midH},
+        {{f.left, f.top + dt, f.left + dl, f.bottom - db}, 0, th, lw, midH},
+        {{f.right - dr, f.top + dt, f.right, f.bottom - db}, iw - rw, th, rw, midH},
+        {{f.left + dl, f.top, f.right - dr, f.top + dt}, lw, 0, midW, th},
+        {{f.left + dl, f.bottom - db, f.right - dr, f.bottom}, lw, ih - bh, midW, bh},
+        {{f.left, f.top, f.left + dl, f.top + dt}, 0, 0, lw, th},
+        {{f.right - dr, f.top, f.right, f.top + dt}, iw - rw, 0, rw, th},
+        {{f.right - dr, f.bottom - db, f.right, f.bottom}, iw - rw, ih - bh, rw, bh},
+        {{f.left, f.bottom - db, f.left + dl, f.bottom}, 0, ih - bh, lw, bh},
     }};
 }
 
@@ -142,22 +146,24 @@ void clStyleRenderer::SetActiveStyle(int kind, const clGroupStyle& style) {
     if (m_hook) m_hook->RepaintAllAndStartRendering();
 }
 
-void clStyleRenderer::DrawActiveBackground(Gdiplus::Graphics& g, const RECT& rect, int kind, int iconSize) {
+void clStyleRenderer::DrawActiveBackground(Gdiplus::Graphics& g, const RECT& rect, int kind, int iconSize,
+                                           unsigned dpi) {
     if (!IsStyleKind(kind)) return;
     if (m_active[kind].builtIn) {
-        DrawStyleBackground(g, rect, kind, m_active[kind]);
+        DrawStyleBackground(g, rect, kind, m_active[kind], dpi);
         return;
     }
     std::lock_guard<std::mutex> hold(m_lock);
-    DrawImageBackground(g, rect, m_images[kind].get(), m_active[kind], iconSize);
+    DrawImageBackground(g, rect, m_images[kind].get(), m_active[kind], iconSize, dpi);
 }
 
 void clStyleRenderer::DrawStyleBackground(Gdiplus::Graphics& g, const RECT& rect, int kind,
-                                          const clGroupStyle& style) {
+                                          const clGroupStyle& style, unsigned dpi) {
     const int figure = BuiltInFigure(kind, style.name);
     if (figure < 0) return;
-    const RECT inset = {rect.left + style.leftOffset, rect.top + style.topOffset,
-                        rect.right - style.rightOffset, rect.bottom - style.bottomOffset};
+    auto scaled = [dpi](int32_t v) { return ScaleLength(v, dpi); };
+    const RECT inset = {rect.left + scaled(style.leftOffset), rect.top + scaled(style.topOffset),
+                        rect.right - scaled(style.rightOffset), rect.bottom - scaled(style.bottomOffset)};
     const int x = inset.left, y = inset.top, w = inset.right - inset.left - 1,
               h = inset.bottom - inset.top - 1;
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
@@ -175,12 +181,12 @@ void clStyleRenderer::DrawStyleBackground(Gdiplus::Graphics& g, const RECT& rect
 }
 
 void clStyleRenderer::DrawImageBackground(Gdiplus::Graphics& g, const RECT& rect, Gdiplus::Image* image,
-                                          const clGroupStyle& style, int iconSize) {
+                                          const clGroupStyle& style, int iconSize, unsigned dpi) {
     if (!image) return;
     g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
-    const RECT frame = StyleFrameRect(rect, style, iconSize);
+    const RECT frame = StyleFrameRect(rect, style, iconSize, dpi);
     const auto pieces = NineSlicePieces(frame, style, static_cast<int>(image->GetWidth()),
-                                        static_cast<int>(image->GetHeight()));
+                                        static_cast<int>(image->GetHeight()), dpi);
     // Stretched pieces are scaled from an exact copy of their pixels with mirrored edges: scaling a part
     // of a larger picture lets the neighbouring pixels (or nothing) bleed in and leaves seams.
     Gdiplus::ImageAttributes edges;

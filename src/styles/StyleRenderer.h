@@ -30,12 +30,14 @@ struct clSlicePiece {
     RECT dest; // left, top, right, bottom
     int srcX, srcY, srcWidth, srcHeight;
 };
-// The frame the background image is stretched onto: the layout's rectangle moved by the scaled offsets.
-RECT StyleFrameRect(const RECT& rect, const clGroupStyle& style, int iconSize);
+// The frame the background image is stretched onto: the layout's rectangle moved by the offsets, scaled
+// with the icon size (given in 96-DPI units) and then to pixels at dpi.
+RECT StyleFrameRect(const RECT& rect, const clGroupStyle& style, int iconSize, unsigned dpi = 96);
 // The nine pieces in drawing order: centre, left, right, top, bottom edge, then the corners top-left,
-// top-right, bottom-right, bottom-left. Border sizes are image pixels and are not scaled.
+// top-right, bottom-right, bottom-left. Border sizes are image pixels, taken from the image as they are and
+// drawn at their size for dpi (unscaled at 96 DPI).
 std::array<clSlicePiece, 9> NineSlicePieces(const RECT& frame, const clGroupStyle& style, int imageWidth,
-                                            int imageHeight);
+                                            int imageHeight, unsigned dpi = 96);
 
 // The code-drawn figures of the built-in styles.
 enum : int { kBuiltInStandEllipse = 0, kBuiltInLightPanel = 1, kBuiltInDarkPanel = 2 };
@@ -60,11 +62,13 @@ public:
     int32_t ActiveHasReflectionClip(int kind) const;
     void SetActiveStyle(int kind, const clGroupStyle& style);
 
-    void DrawActiveBackground(Gdiplus::Graphics& g, const RECT& rect, int kind, int iconSize);
+    // iconSize in 96-DPI units; the background is drawn in pixels at dpi.
+    void DrawActiveBackground(Gdiplus::Graphics& g, const RECT& rect, int kind, int iconSize,
+                              unsigned dpi = 96);
     static void DrawStyleBackground(Gdiplus::Graphics& g, const RECT& rect, int kind,
-                                    const clGroupStyle& style);
+                                    const clGroupStyle& style, unsigned dpi = 96);
     static void DrawImageBackground(Gdiplus::Graphics& g, const RECT& rect, Gdiplus::Image* image,
-                                    const clGroupStyle& style, int iconSize);
+                                    const clGroupStyle& style, int iconSize, unsigned dpi = 96);
 
     std::mutex& Lock() { return m_lock; }
 
