@@ -2,6 +2,7 @@
 #include "app/GroupList.h"
 #include "app/QuorvinDlg.h"
 #include "app/Undo.h"
+#include "core/DpiScale.h"
 #include "core/Settings.h"
 #include "dialogs/GroupPropertiesDlg.h"
 #include "dialogs/ItemPropertiesDlg.h"
@@ -60,7 +61,8 @@ void clAppGroupEnvironment::EditGroupProperties(HWND owner, clGroup* group) {
 }
 
 clStyleGallery& clAppGroupEnvironment::Gallery() {
-    if (!m_gallery) m_gallery = std::make_unique<clStyleGallery>(*this, *m_library);
+    // The dialogs showing the previews open on the primary monitor, at the system's DPI.
+    if (!m_gallery) m_gallery = std::make_unique<clStyleGallery>(*this, *m_library, SystemDpi());
     return *m_gallery;
 }
 

@@ -1,4 +1,5 @@
 #include "dialogs/ColorSelectCtrl.h"
+#include "core/DpiScale.h"
 #include "resources/SettingsResources.h"
 
 #include <commctrl.h>
@@ -47,10 +48,11 @@ clChannelInput ReadChannelText(const std::string& text) {
     return {static_cast<int>(number), false};
 }
 
-RECT ColorSwatchRect(const RECT& client) {
-    const int top = client.top + (client.bottom - client.top - 22) / 2;
-    const int left = client.left + 5;
-    return {left, top, left + 22, top + 22};
+RECT ColorSwatchRect(const RECT& client, unsigned dpi) {
+    const int side = ScaleLength(22, dpi);
+    const int top = client.top + (client.bottom - client.top - side) / 2;
+    const int left = client.left + ScaleLength(5, dpi);
+    return {left, top, left + side, top + side};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -65,7 +67,7 @@ BOOL CColorSelectCtrl::OnInitDialog() {
     }
     RECT client = {};
     GetClientRect(m_hWnd, &client);
-    m_swatch = ColorSwatchRect(client);
+    m_swatch = ColorSwatchRect(client, WindowDpi(m_hWnd));
     SetColor(0x808080);
     return TRUE;
 }

@@ -20,8 +20,9 @@ struct clChannelInput {
 };
 clChannelInput ReadChannelText(const std::string& text);
 
-// The 22-pixel square swatch: 5 pixels in from the left, centred vertically in the client area.
-RECT ColorSwatchRect(const RECT& client);
+// The swatch, a square of 22 at 96 DPI, 5 in from the left, centred vertically in the client area; both
+// lengths scaled to the dialog's dpi.
+RECT ColorSwatchRect(const RECT& client, unsigned dpi = 96);
 
 class CColorSelectCtrl : public CDialog {
 public:

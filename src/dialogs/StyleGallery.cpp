@@ -12,7 +12,7 @@
 
 #include <objbase.h>
 
-std::vector<std::unique_ptr<clGroup>> MakeSampleGroups(clIGroupEnvironment& environment) {
+std::vector<std::unique_ptr<clGroup>> MakeSampleGroups(clIGroupEnvironment& environment, unsigned dpi) {
     std::vector<std::unique_ptr<clGroup>> groups;
     groups.emplace_back(new clGroupLine(environment));
     groups.emplace_back(new clGroupCircle(environment));
@@ -23,6 +23,7 @@ std::vector<std::unique_ptr<clGroup>> MakeSampleGroups(clIGroupEnvironment& envi
         group->SetStyleMode(0);
         group->SetFrameMode(0);
         group->SetReflectionMode(0);
+        group->SetDpi(dpi);
     }
     return groups;
 }
@@ -71,9 +72,9 @@ struct clComScope {
 
 } // namespace
 
-clStyleGallery::clStyleGallery(clIGroupEnvironment& environment, const clStyleLibrary& library)
-    : m_environment(environment), m_library(library) {
-    std::vector<std::unique_ptr<clGroup>> groups = MakeSampleGroups(m_environment);
+clStyleGallery::clStyleGallery(clIGroupEnvironment& environment, const clStyleLibrary& library, unsigned dpi)
+    : m_environment(environment), m_library(library), m_dpi(dpi ? dpi : 96) {
+    std::vector<std::unique_ptr<clGroup>> groups = MakeSampleGroups(m_environment, m_dpi);
     for (int i = 0; i < 3; ++i) {
         clGroup& group = *groups[i];
         clKindEntry& entry = m_entries[i];
@@ -137,7 +138,7 @@ DWORD WINAPI clStyleGallery::WorkerProc(void* param) {
 
 void clStyleGallery::RunWorker(clRunFlag& flag) {
     clComScope com;
-    std::vector<std::unique_ptr<clGroup>> groups = MakeSampleGroups(m_environment);
+    std::vector<std::unique_ptr<clGroup>> groups = MakeSampleGroups(m_environment, m_dpi);
     clGroup* group = SampleOfKind(groups, flag.kind);
     std::vector<const clGroupStyle*> styles;
     if (!group || !m_library.StylesOfKind(flag.kind, styles)) return;
@@ -224,7 +225,7 @@ void clStyleGallery::RemoveListener(HWND window) {
 }
 
 void clStyleGallery::RenderPreview(clBitmap& target, int kind, const std::string& name, POINT pos) const {
-    std::vector<std::unique_ptr<clGroup>> groups = MakeSampleGroups(m_environment);
+    std::vector<std::unique_ptr<clGroup>> groups = MakeSampleGroups(m_environment, m_dpi);
     clGroup* group = SampleOfKind(groups, kind);
     if (!group || kind < 0 || kind > 2) return;
     clGroupStyle style;

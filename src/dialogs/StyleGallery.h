@@ -21,8 +21,9 @@ public:
     clBitmap picture;
 };
 
-// The three sample groups (line, circle, vertical) with their fixed settings, not yet holding items.
-std::vector<std::unique_ptr<clGroup>> MakeSampleGroups(clIGroupEnvironment& environment);
+// The three sample groups (line, circle, vertical) with their fixed settings, not yet holding items,
+// drawn at dpi.
+std::vector<std::unique_ptr<clGroup>> MakeSampleGroups(clIGroupEnvironment& environment, unsigned dpi = 96);
 // Computer, Control Panel, a delimiter and the Internet, appended in this order.
 void AddSampleItems(clGroup& group);
 // Lays the group out at the size it needs and paints it; returns (0, 0, width, height) of the picture.
@@ -32,7 +33,8 @@ class clStyleGallery {
 public:
     // A gallery over any library; its sample groups live in the environment and are drawn once here to
     // learn each kind's cell size.
-    clStyleGallery(clIGroupEnvironment& environment, const clStyleLibrary& library);
+    // Previews are drawn at dpi, the DPI of the dialogs that show them.
+    clStyleGallery(clIGroupEnvironment& environment, const clStyleLibrary& library, unsigned dpi = 96);
     ~clStyleGallery();
     clStyleGallery(const clStyleGallery&) = delete;
     clStyleGallery& operator=(const clStyleGallery&) = delete;
@@ -80,6 +82,7 @@ private:
 
     clIGroupEnvironment& m_environment;
     const clStyleLibrary& m_library;
+    unsigned m_dpi = 96;
     std::mutex m_listenerLock;
     std::vector<std::pair<HWND, UINT>> m_listeners;
     clKindEntry m_entries[3];

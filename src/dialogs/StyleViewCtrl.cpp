@@ -1,4 +1,5 @@
 #include "dialogs/StyleViewCtrl.h"
+#include "core/DpiScale.h"
 #include "core/Settings.h"
 #include "items/Drawing.h"
 #include "resources/StyleResources.h"
@@ -98,10 +99,10 @@ int CellAt(const std::vector<RECT>& cells, POINT p) {
     return -1;
 }
 
-int PreviewSidePadding(int controlWidth, int controlHeight, SIZE cell) {
+int PreviewSidePadding(int controlWidth, int controlHeight, SIZE cell, int margin) {
     if (controlHeight <= 0) return 0;
     const double r = static_cast<double>(controlWidth) / controlHeight;
-    return static_cast<int>(std::floor((r * (cell.cy + 20) - cell.cx) / 2.0 + 0.5));
+    return static_cast<int>(std::floor((r * (cell.cy + 2 * margin) - cell.cx) / 2.0 + 0.5));
 }
 
 // ---- CScrollWnd ----
@@ -231,7 +232,15 @@ LRESULT CScrollWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 // ---- clGroupStylesViewCtrl ----
 
 bool clGroupStylesViewCtrl::Create(HWND parent, int childId) {
-    return CreateChild(parent, childId, 0);
+    if (!CreateChild(parent, childId, 0)) return false;
+    // Margins and the selection's frame grow with the dialog's DPI, as the previews do.
+    const unsigned dpi = WindowDpi(m_hWnd);
+    m_metrics.leftMargin = m_metrics.topMargin = m_metrics.rightMargin = m_metrics.bottomMargin =
+        m_metrics.hGap = m_metrics.vGap = ScaleLength(15, dpi);
+    m_metrics.sectionGap = ScaleLength(25, dpi);
+    const int inflation = ScaleLength(7, dpi);
+    m_selectionInflation = {inflation, inflation, inflation, inflation};
+    return true;
 }
 
 void clGroupStylesViewCtrl::OnScrollChanged(const clScrollEvent&) {
@@ -436,8 +445,8 @@ void CGroupStyleViewCtrl::Render() {
     if (m_styleName.empty()) return;
 
     const SIZE cell = m_gallery.CellSize(m_kind);
-    const int m = 10;
-    const int p = PreviewSidePadding(cw, ch, cell);
+    const int m = ScaleLength(10, WindowDpi(m_hWnd));
+    const int p = PreviewSidePadding(cw, ch, cell, m);
     clBitmap composite;
     const int w = std::max<int>(cell.cx + 2 * p, 1), h = cell.cy + 2 * m;
     composite.Resize(w, h);

@@ -50,9 +50,9 @@ std::vector<RECT> LayoutStyleCells(const std::vector<int>& sectionSizes, int cli
                                    const clStyleListMetrics& metrics, SIZE* contentSize);
 // Index of the first rectangle holding p (left and top inclusive); -1 between cells.
 int CellAt(const std::vector<RECT>& cells, POINT p);
-// Extra width on each side that gives a cell of cell size, with 10 pixels above and below, the
+// Extra width on each side that gives a cell of cell size, with margin pixels above and below, the
 // control's aspect ratio.
-int PreviewSidePadding(int controlWidth, int controlHeight, SIZE cell);
+int PreviewSidePadding(int controlWidth, int controlHeight, SIZE cell, int margin = 10);
 
 // ---- Windows ----
 

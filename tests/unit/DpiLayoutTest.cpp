@@ -2,6 +2,9 @@
 // (the store, the icon size) stays in 96-DPI units, and the rule for a group the system moves to a
 // monitor of another DPI.
 #include "core/DpiScale.h"
+#include "dialogs/ColorSelectCtrl.h"
+#include "dialogs/StyleGallery.h"
+#include "dialogs/StyleViewCtrl.h"
 #include "groups/GroupCircle.h"
 #include "groups/GroupDpi.h"
 #include "groups/GroupLine.h"
@@ -209,6 +212,30 @@ TEST(DpiLayout, DragArrowScales) {
         EXPECT_FLOAT_EQ(points[2].Y, side) << dpi;
         EXPECT_FLOAT_EQ(points[0].X + points[1].X, 100.0f - (100 - int(side)) % 2) << dpi;
     }
+}
+
+TEST(DpiLayout, DialogPiecesDrawnByTheProgramFollowTheDialogsDpi) {
+    struct Case {
+        unsigned dpi;
+        RECT swatch;
+        int padding;
+    } cases[] = {
+        // A 4:1 control: every pixel more of margin above and below widens each side by 4.
+        {96, {5, 39, 27, 61}, 50},
+        {144, {8, 33, 41, 66}, 70},
+        {192, {10, 28, 54, 72}, 90},
+    };
+    for (const Case& c : cases) {
+        const RECT swatch = ColorSwatchRect(RECT{0, 0, 300, 100}, c.dpi);
+        EXPECT_TRUE(EqualRect(&swatch, &c.swatch))
+            << c.dpi << ": " << swatch.left << "," << swatch.top << "," << swatch.right << "," << swatch.bottom;
+        EXPECT_EQ(PreviewSidePadding(400, 100, SIZE{100, 30}, ScaleLength(10, c.dpi)), c.padding) << c.dpi;
+    }
+    // The gallery's sample groups are drawn at the DPI they are made for.
+    clTestEnvironment env;
+    for (unsigned dpi : kDpis)
+        for (const std::unique_ptr<clGroup>& sample : MakeSampleGroups(env, dpi))
+            EXPECT_EQ(sample->GetDpi(), dpi) << sample->GetTypeName();
 }
 
 TEST(DpiChange, TheNewDpiComesFromTheMessage) {
