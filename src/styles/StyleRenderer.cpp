@@ -5,6 +5,9 @@
 #include "items/Drawing.h"
 
 #include <gdiplus.h>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 using Gdiplus::Color;
 
@@ -53,7 +56,117 @@ void DrawDarkPanel(Gdiplus::Graphics& g, int x, int y, int w, int h) {
     DrawRoundRect(g, &border, x + 1, y + 1, w - 2, h - 2, 7, &brush);
 }
 
+// The whole skin image at dpi / 96 of its size; null when it cannot be made. Scaled here rather than by
+// GDI+, whose scaling fades the outermost pixels, which would darken a skin's rim.
+std::unique_ptr<Gdiplus::Bitmap> ScaledSkinImage(Gdiplus::Image* image, unsigned dpi) {
+    auto* bitmap = dynamic_cast<Gdiplus::Bitmap*>(image);
+    const int w = static_cast<int>(image->GetWidth()), h = static_cast<int>(image->GetHeight());
+    const int sw = ScaleLength(w, dpi), sh = ScaleLength(h, dpi);
+    if (!bitmap || w < 1 || h < 1 || sw < 1 || sh < 1) return nullptr;
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    Gdiplus::Rect whole(0, 0, w, h);
+    Gdiplus::BitmapData data = {};
+    data.Width = w;
+    data.Height = h;
+    data.Stride = w * 4;
+    data.PixelFormat = PixelFormat32bppPARGB;
+    data.Scan0 = pixels.data();
+    if (bitmap->LockBits(&whole, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
+                         PixelFormat32bppPARGB, &data) != Gdiplus::Ok)
+        return nullptr;
+    bitmap->UnlockBits(&data);
+    std::vector<uint32_t> scaled = ScalePixels(pixels, w, h, sw, sh);
+    // Kept with straight alpha, as skins are loaded: the pieces cut from it are drawn the same way.
+    std::unique_ptr<Gdiplus::Bitmap> result(new Gdiplus::Bitmap(sw, sh, PixelFormat32bppARGB));
+    if (result->GetLastStatus() != Gdiplus::Ok) return nullptr;
+    Gdiplus::Rect target(0, 0, sw, sh);
+    data.Width = sw;
+    data.Height = sh;
+    data.Stride = sw * 4;
+    data.Scan0 = scaled.data();
+    if (result->LockBits(&target, Gdiplus::ImageLockModeWrite | Gdiplus::ImageLockModeUserInputBuf,
+                         PixelFormat32bppPARGB, &data) != Gdiplus::Ok)
+        return nullptr;
+    result->UnlockBits(&data);
+    return result;
+}
+
+// Draws the pieces in their order. Stretched pieces are scaled from an exact copy of their pixels with
+// mirrored edges: scaling a part of a larger picture lets the neighbouring pixels (or nothing) bleed in
+// and leaves seams. With overlap, the centre and the edges reach one pixel under the pieces drawn after
+// them.
+void DrawSlices(Gdiplus::Graphics& g, Gdiplus::Image* image, const std::array<clSlicePiece, 9>& pieces,
+                bool overlap) {
+    Gdiplus::ImageAttributes edges;
+    edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+    // Pixel centres at half offsets keep abutting pieces from leaving a see-through column between them.
+    const Gdiplus::PixelOffsetMode oldOffset = g.GetPixelOffsetMode();
+    g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const clSlicePiece& p = pieces[i];
+        RECT d = p.dest;
+        if (overlap && i < 5) {
+            // The centre reaches under all four edges, the left and right edges under the corners above and
+            // below them, the top and bottom edges under the corners beside them.
+            const bool across = i == 0 || i == 3 || i == 4, along = i == 0 || i == 1 || i == 2;
+            if (across && d.left > pieces[1].dest.left) --d.left;
+            if (across && d.right < pieces[2].dest.right) ++d.right;
+            if (along && d.top > pieces[3].dest.top) --d.top;
+            if (along && d.bottom < pieces[4].dest.bottom) ++d.bottom;
+        }
+        const Gdiplus::Rect dest(d.left, d.top, d.right - d.left, d.bottom - d.top);
+        if (dest.Width == p.srcWidth && dest.Height == p.srcHeight) {
+            g.DrawImage(image, dest, p.srcX, p.srcY, p.srcWidth, p.srcHeight, Gdiplus::UnitPixel);
+            continue;
+        }
+        if (p.srcWidth <= 0 || p.srcHeight <= 0 || dest.Width <= 0 || dest.Height <= 0) continue;
+        auto* bitmap = dynamic_cast<Gdiplus::Bitmap*>(image);
+        std::unique_ptr<Gdiplus::Bitmap> piece(
+            bitmap ? bitmap->Clone(p.srcX, p.srcY, p.srcWidth, p.srcHeight, PixelFormat32bppARGB) : nullptr);
+        if (piece && piece->GetLastStatus() == Gdiplus::Ok)
+            g.DrawImage(piece.get(), dest, 0, 0, p.srcWidth, p.srcHeight, Gdiplus::UnitPixel, &edges);
+        else
+            g.DrawImage(image, dest, p.srcX, p.srcY, p.srcWidth, p.srcHeight, Gdiplus::UnitPixel);
+    }
+    g.SetPixelOffsetMode(oldOffset);
+}
+
 } // namespace
+
+std::vector<uint32_t> ScalePixels(const std::vector<uint32_t>& pixels, int w, int h, int sw, int sh) {
+    std::vector<uint32_t> out(static_cast<size_t>(std::max(sw, 0)) * std::max(sh, 0));
+    if (w < 1 || h < 1 || out.empty() || pixels.size() < static_cast<size_t>(w) * h) return out;
+    // Each target pixel's centre, mapped back into the source; samples beyond the edge take the edge.
+    auto axis = [](int i, int size, int target, int& a, int& b, double& t) {
+        const double at = (i + 0.5) * size / target - 0.5;
+        const double clamped = std::min(std::max(at, 0.0), static_cast<double>(size - 1));
+        a = static_cast<int>(clamped);
+        b = std::min(a + 1, size - 1);
+        t = clamped - a;
+    };
+    for (int y = 0; y < sh; ++y) {
+        int y0, y1;
+        double ty;
+        axis(y, h, sh, y0, y1, ty);
+        for (int x = 0; x < sw; ++x) {
+            int x0, x1;
+            double tx;
+            axis(x, w, sw, x0, x1, tx);
+            const uint32_t p[4] = {pixels[static_cast<size_t>(y0) * w + x0], pixels[static_cast<size_t>(y0) * w + x1],
+                                   pixels[static_cast<size_t>(y1) * w + x0], pixels[static_cast<size_t>(y1) * w + x1]};
+            const double weight[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+            uint32_t result = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                double v = 0;
+                for (int k = 0; k < 4; ++k)
+                    v += weight[k] * ((p[k] >> shift) & 0xFF);
+                result |= static_cast<uint32_t>(std::min(255.0, v + 0.5)) << shift;
+            }
+            out[static_cast<size_t>(y) * sw + x] = result;
+        }
+    }
+    return out;
+}
 
 RECT StyleFrameRect(const RECT& rect, const clGroupStyle& style, int iconSize, unsigned dpi) {
     auto offset = [&](int32_t v) { return ScaleLength(ScaleReferencePixels(v, iconSize), dpi); };
@@ -61,26 +174,31 @@ RECT StyleFrameRect(const RECT& rect, const clGroupStyle& style, int iconSize, u
                 rect.right - offset(style.rightOffset), rect.bottom - offset(style.bottomOffset)};
 }
 
-std::array<clSlicePiece, 9> NineSlicePieces(const RECT& f, const clGroupStyle& style, int iw, int ih,
-                                            unsigned dpi) {
+std::array<clSlicePiece, 9> NineSlicePieces(const RECT& f, const clGroupStyle& style, int iw, int ih) {
     const int lw = style.leftWidth, th = style.topHeight, rw = style.rightWidth, bh = style.bottomHeight;
-    // The borders' sizes on the screen: a skin's corners keep their proportion to the group at any DPI.
-    const int dl = ScaleLength(lw, dpi), dt = ScaleLength(th, dpi), dr = ScaleLength(rw, dpi),
-              db = ScaleLength(bh, dpi);
     // The middle column leaves out one more source column than the borders take.
     const int midW = iw - lw - rw - 1;
     const int midH = ih - th - bh;
     return {{
-        {{f.left + dl, f.top + dt, f.right - dr, f.bottom - db}, lw, th, midW, midH},
-        {{f.left, f.top + dt, f.left + dl, f.bottom - db}, 0, th, lw, midH},
-        {{f.right - dr, f.top + dt, f.right, f.bottom - db}, iw - rw, th, rw, midH},
-        {{f.left + dl, f.top, f.right - dr, f.top + dt}, lw, 0, midW, th},
-        {{f.left + dl, f.bottom - db, f.right - dr, f.bottom}, lw, ih - bh, midW, bh},
-        {{f.left, f.top, f.left + dl, f.top + dt}, 0, 0, lw, th},
-        {{f.right - dr, f.top, f.right, f.top + dt}, iw - rw, 0, rw, th},
-        {{f.right - dr, f.bottom - db, f.right, f.bottom}, iw - rw, ih - bh, rw, bh},
-        {{f.left, f.bottom - db, f.left + dl, f.bottom}, 0, ih - bh, lw, bh},
+        {{f.left + lw, f.top + th, f.right - rw, f.bottom - bh}, lw, th, midW, midH},
+        {{f.left, f.top + th, f.left + lw, f.bottom - bh}, 0, th, lw, midH},
+        {{f.right - rw, f.top + th, f.right, f.bottom - bh}, iw - rw, th, rw, midH},
+        {{f.left + lw, f.top, f.right - rw, f.top + th}, lw, 0, midW, th},
+        {{f.left + lw, f.bottom - bh, f.right - rw, f.bottom}, lw, ih - bh, midW, bh},
+        {{f.left, f.top, f.left + lw, f.top + th}, 0, 0, lw, th},
+        {{f.right - rw, f.top, f.right, f.top + th}, iw - rw, 0, rw, th},
+        {{f.right - rw, f.bottom - bh, f.right, f.bottom}, iw - rw, ih - bh, rw, bh},
+        {{f.left, f.bottom - bh, f.left + lw, f.bottom}, 0, ih - bh, lw, bh},
     }};
+}
+
+clGroupStyle StyleBordersAtDpi(const clGroupStyle& style, unsigned dpi) {
+    clGroupStyle scaled = style;
+    scaled.leftWidth = ScaleLength(style.leftWidth, dpi);
+    scaled.topHeight = ScaleLength(style.topHeight, dpi);
+    scaled.rightWidth = ScaleLength(style.rightWidth, dpi);
+    scaled.bottomHeight = ScaleLength(style.bottomHeight, dpi);
+    return scaled;
 }
 
 int BuiltInFigure(int kind, const std::string& name) {
@@ -185,30 +303,30 @@ void clStyleRenderer::DrawImageBackground(Gdiplus::Graphics& g, const RECT& rect
     if (!image) return;
     g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
     const RECT frame = StyleFrameRect(rect, style, iconSize, dpi);
-    const auto pieces = NineSlicePieces(frame, style, static_cast<int>(image->GetWidth()),
-                                        static_cast<int>(image->GetHeight()), dpi);
-    // Stretched pieces are scaled from an exact copy of their pixels with mirrored edges: scaling a part
-    // of a larger picture lets the neighbouring pixels (or nothing) bleed in and leaves seams.
-    Gdiplus::ImageAttributes edges;
-    edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
-    // Pixel centres at half offsets keep abutting pieces from leaving a see-through column between them.
-    const Gdiplus::PixelOffsetMode oldOffset = g.GetPixelOffsetMode();
-    g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-    for (const clSlicePiece& p : pieces) {
-        const Gdiplus::Rect dest(p.dest.left, p.dest.top, p.dest.right - p.dest.left,
-                                 p.dest.bottom - p.dest.top);
-        if (dest.Width == p.srcWidth && dest.Height == p.srcHeight) {
-            g.DrawImage(image, dest, p.srcX, p.srcY, p.srcWidth, p.srcHeight, Gdiplus::UnitPixel);
-            continue;
-        }
-        if (p.srcWidth <= 0 || p.srcHeight <= 0 || dest.Width <= 0 || dest.Height <= 0) continue;
-        auto* bitmap = dynamic_cast<Gdiplus::Bitmap*>(image);
-        std::unique_ptr<Gdiplus::Bitmap> piece(
-            bitmap ? bitmap->Clone(p.srcX, p.srcY, p.srcWidth, p.srcHeight, PixelFormat32bppARGB) : nullptr);
-        if (piece && piece->GetLastStatus() == Gdiplus::Ok)
-            g.DrawImage(piece.get(), dest, 0, 0, p.srcWidth, p.srcHeight, Gdiplus::UnitPixel, &edges);
-        else
-            g.DrawImage(image, dest, p.srcX, p.srcY, p.srcWidth, p.srcHeight, Gdiplus::UnitPixel);
+    std::unique_ptr<Gdiplus::Bitmap> scaledImage;
+    if (dpi != kBaseDpi) scaledImage = ScaledSkinImage(image, dpi);
+    if (!scaledImage) {
+        DrawSlices(g, image, NineSlicePieces(frame, style, static_cast<int>(image->GetWidth()),
+                                             static_cast<int>(image->GetHeight())),
+                   false);
+        return;
     }
-    g.SetPixelOffsetMode(oldOffset);
+    // Away from 96 DPI the skin is scaled as a whole and sliced with scaled borders, so corners are copied
+    // pixel for pixel. The pieces are put together on a layer of their own, each stretched one a pixel
+    // into the neighbours drawn after it and replaced there by them: a stretched piece's outermost pixels
+    // fade out, which at factors that are not whole numbers left see-through lines between pieces.
+    const int fw = frame.right - frame.left, fh = frame.bottom - frame.top;
+    if (fw < 1 || fh < 1) return;
+    Gdiplus::Bitmap layer(fw, fh, PixelFormat32bppARGB);
+    {
+        Gdiplus::Graphics lg(&layer);
+        lg.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+        lg.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+        const RECT local = {0, 0, fw, fh};
+        DrawSlices(lg, scaledImage.get(),
+                   NineSlicePieces(local, StyleBordersAtDpi(style, dpi), static_cast<int>(scaledImage->GetWidth()),
+                                   static_cast<int>(scaledImage->GetHeight())),
+                   true);
+    }
+    g.DrawImage(&layer, Gdiplus::Rect(frame.left, frame.top, fw, fh), 0, 0, fw, fh, Gdiplus::UnitPixel);
 }

@@ -5,9 +5,11 @@
 
 #include <windows.h>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace Gdiplus {
 class Graphics;
@@ -34,10 +36,16 @@ struct clSlicePiece {
 // with the icon size (given in 96-DPI units) and then to pixels at dpi.
 RECT StyleFrameRect(const RECT& rect, const clGroupStyle& style, int iconSize, unsigned dpi = 96);
 // The nine pieces in drawing order: centre, left, right, top, bottom edge, then the corners top-left,
-// top-right, bottom-right, bottom-left. Border sizes are image pixels, taken from the image as they are and
-// drawn at their size for dpi (unscaled at 96 DPI).
+// top-right, bottom-right, bottom-left. Border sizes are image pixels and are not scaled.
 std::array<clSlicePiece, 9> NineSlicePieces(const RECT& frame, const clGroupStyle& style, int imageWidth,
-                                            int imageHeight, unsigned dpi = 96);
+                                            int imageHeight);
+// A picture of w x h 32-bit pixels (rows top to bottom, premultiplied alpha) scaled to sw x sh, each
+// target pixel blended from the four source pixels around its centre; the edges keep their colour and
+// alpha rather than fading out.
+std::vector<uint32_t> ScalePixels(const std::vector<uint32_t>& pixels, int w, int h, int sw, int sh);
+// The style's border sizes at dpi, for a skin image scaled by dpi / 96 as a whole: corners then are
+// copied pixel for pixel at any DPI, and only edges and centre stretch, each along its own axis.
+clGroupStyle StyleBordersAtDpi(const clGroupStyle& style, unsigned dpi);
 
 // The code-drawn figures of the built-in styles.
 enum : int { kBuiltInStandEllipse = 0, kBuiltInLightPanel = 1, kBuiltInDarkPanel = 2 };

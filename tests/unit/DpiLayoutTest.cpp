@@ -132,7 +132,7 @@ TEST(DpiLayout, DelimitersAndCaptionBandScale) {
     EXPECT_EQ(group.CaptionBand(), 0);
 }
 
-TEST(DpiLayout, SkinBordersAndOffsetsScaleButTheImageIsCutTheSame) {
+TEST(DpiLayout, SkinBordersAndOffsetsScaleWithTheSkinImage) {
     clGroupStyle style;
     style.leftWidth = 3;
     style.topHeight = 4;
@@ -144,30 +144,90 @@ TEST(DpiLayout, SkinBordersAndOffsetsScaleButTheImageIsCutTheSame) {
         unsigned dpi;
         int frameLeft;
         int left, top, right, bottom; // the borders on the screen
-    } cases[] = {{96, 10, 3, 4, 5, 6}, {144, 15, 5, 6, 8, 9}, {192, 20, 6, 8, 10, 12}};
-    const auto at96 = NineSlicePieces(StyleFrameRect(rect, style, 24, 96), style, 30, 40, 96);
+        int imageWidth, imageHeight;  // the 30 x 40 skin image scaled as a whole
+    } cases[] = {{96, 10, 3, 4, 5, 6, 30, 40}, {144, 15, 5, 6, 8, 9, 45, 60}, {192, 20, 6, 8, 10, 12, 60, 80}};
     for (const Case& c : cases) {
         const RECT frame = StyleFrameRect(rect, style, 24, c.dpi);
         EXPECT_EQ(frame.left, c.frameLeft) << c.dpi;
         EXPECT_EQ(frame.right, 300) << c.dpi;
-        const auto p = NineSlicePieces(frame, style, 30, 40, c.dpi);
-        // Top-left corner and bottom-right corner on the screen.
+        const clGroupStyle borders = StyleBordersAtDpi(style, c.dpi);
+        const auto p = NineSlicePieces(frame, borders, c.imageWidth, c.imageHeight);
+        // Top-left corner and bottom-right corner on the screen, copied pixel for pixel from the scaled image.
         EXPECT_EQ(Width(p[5].dest), c.left) << c.dpi;
         EXPECT_EQ(Height(p[5].dest), c.top) << c.dpi;
         EXPECT_EQ(Width(p[7].dest), c.right) << c.dpi;
         EXPECT_EQ(Height(p[7].dest), c.bottom) << c.dpi;
+        for (int corner = 5; corner < 9; ++corner) {
+            EXPECT_EQ(Width(p[corner].dest), p[corner].srcWidth) << c.dpi << " corner " << corner;
+            EXPECT_EQ(Height(p[corner].dest), p[corner].srcHeight) << c.dpi << " corner " << corner;
+        }
+        EXPECT_EQ(p[7].srcX + p[7].srcWidth, c.imageWidth) << c.dpi;
+        EXPECT_EQ(p[7].srcY + p[7].srcHeight, c.imageHeight) << c.dpi;
         // The pieces still tile the frame without gaps.
         EXPECT_EQ(p[1].dest.right, p[0].dest.left) << c.dpi;
         EXPECT_EQ(p[0].dest.right, p[2].dest.left) << c.dpi;
         EXPECT_EQ(p[3].dest.bottom, p[0].dest.top) << c.dpi;
         EXPECT_EQ(p[0].dest.bottom, p[4].dest.top) << c.dpi;
-        // What is cut out of the image does not depend on the DPI.
-        for (int i = 0; i < 9; ++i) {
-            EXPECT_EQ(p[i].srcX, at96[i].srcX) << c.dpi << " piece " << i;
-            EXPECT_EQ(p[i].srcY, at96[i].srcY) << c.dpi << " piece " << i;
-            EXPECT_EQ(p[i].srcWidth, at96[i].srcWidth) << c.dpi << " piece " << i;
-            EXPECT_EQ(p[i].srcHeight, at96[i].srcHeight) << c.dpi << " piece " << i;
+        // The offsets and clip path are the style's own; only the borders change.
+        EXPECT_EQ(borders.leftOffset, style.leftOffset) << c.dpi;
+    }
+}
+
+TEST(DpiLayout, SkinPixelsScaleWithoutFadingTheirEdges) {
+    // Premultiplied pixels: an opaque ramp from black to white and a half-transparent grey.
+    const std::vector<uint32_t> ramp = {0xFF000000, 0xFFFFFFFF};
+    struct Case {
+        int sw;
+        std::vector<uint32_t> expected;
+    } cases[] = {
+        {2, {0xFF000000, 0xFFFFFFFF}},                                    // the same size: the same pixels
+        {3, {0xFF000000, 0xFF808080, 0xFFFFFFFF}},                        // 144 DPI
+        {4, {0xFF000000, 0xFF404040, 0xFFBFBFBF, 0xFFFFFFFF}},            // 192 DPI
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint32_t> out = ScalePixels(ramp, 2, 1, c.sw, 1);
+        ASSERT_EQ(out.size(), c.expected.size()) << c.sw;
+        for (size_t i = 0; i < out.size(); ++i)
+            EXPECT_EQ(out[i], c.expected[i]) << c.sw << " pixel " << i;
+    }
+    // Every pixel of a scaled opaque picture stays opaque, up to its last row and column.
+    const std::vector<uint32_t> opaque(7 * 5, 0xFF3060A0);
+    for (unsigned dpi : kDpis) {
+        const int sw = ScaleLength(7, dpi), sh = ScaleLength(5, dpi);
+        const std::vector<uint32_t> out = ScalePixels(opaque, 7, 5, sw, sh);
+        ASSERT_EQ(out.size(), size_t(sw * sh)) << dpi;
+        for (uint32_t p : out)
+            EXPECT_EQ(p, 0xFF3060A0u) << dpi;
+    }
+    const std::vector<uint32_t> half(4, 0x80404040);
+    for (uint32_t p : ScalePixels(half, 2, 2, 3, 3))
+        EXPECT_EQ(p, 0x80404040u);
+    EXPECT_TRUE(ScalePixels(ramp, 2, 1, 0, 3).empty());
+}
+
+TEST(DpiLayout, ScaledSkinsLeaveNoSeamBetweenPieces) {
+    // An opaque skin drawn at DPIs whose factors are not whole numbers, where pieces scaled on their own
+    // leave see-through columns: every pixel of the frame stays opaque. (96 DPI draws as it always did.)
+    auto image = MakeSlicePicture(24, 24, 6, 6, 6, 6, 0xFF3060A0, 0xFF80A0C0, 0xFFC0D0E0);
+    clGroupStyle style;
+    style.leftWidth = style.topHeight = style.rightWidth = style.bottomHeight = 6;
+    for (unsigned dpi : {120u, 144u, 168u, 192u}) {
+        clBitmap target;
+        target.Resize(160, 90);
+        target.Fill(0);
+        {
+            Gdiplus::Graphics g(target.GetMemoryDC());
+            clStyleRenderer::DrawImageBackground(g, RECT{0, 0, 160, 90}, image.get(), style, 24, dpi);
+            g.Flush(Gdiplus::FlushIntentionSync);
         }
+        GdiFlush();
+        std::string clearRows, clearColumns;
+        for (int y = 1; y < 89; ++y)
+            if (Alpha(ReadPixel(target, 80, y)) < 250) clearRows += std::to_string(y) + " ";
+        for (int x = 1; x < 159; ++x)
+            if (Alpha(ReadPixel(target, x, 45)) < 250) clearColumns += std::to_string(x) + " ";
+        EXPECT_EQ(clearRows, "") << dpi;
+        EXPECT_EQ(clearColumns, "") << dpi;
     }
 }
 
