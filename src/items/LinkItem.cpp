@@ -24,7 +24,7 @@ Gdiplus::Bitmap* Redraw(Gdiplus::Image* image, int w, int h, const Gdiplus::Rect
     return out;
 }
 
-// Pictures wider than the limit are redrawn into the whole 64 x 64 square.
+// Pictures wider than the limit are redrawn into the whole of the limit's square.
 Gdiplus::Bitmap* LimitWidth(Gdiplus::Bitmap* picture) {
     if (!picture || static_cast<int>(picture->GetWidth()) <= kLinkPictureLimit) return picture;
     Gdiplus::Bitmap* small = Redraw(picture, kLinkPictureLimit, kLinkPictureLimit,
@@ -223,6 +223,12 @@ void clLinkItem::SetIconSource(const clIconSource& source) {
         if (!list.IsEmpty()) picture = PictureFromIdList(list);
     } else if (source.kind == clIconSource::kFile) {
         picture = LoadImageFilePicture(source.source);
+        if (!picture && !source.source.empty()) {
+            // Any other file shows the largest picture the shell has for it rather than its 32-pixel icon.
+            clIdList list;
+            list.FromParsingName(source.source);
+            if (!list.IsEmpty()) picture = PictureFromIdList(list);
+        }
     }
     if (!picture && m_shellInfo.hIcon) picture = PictureFromIcon(m_shellInfo.hIcon);
     SetPicture(picture);

@@ -88,11 +88,13 @@ private:
 
 // A changed recycle bin state is accepted once it has been seen for this long.
 constexpr DWORD kRecycleBinSettleMs = 501;
-// Link item pictures are kept within this square (except those ResetIcon takes from a list).
-constexpr int kLinkPictureLimit = 64;
+// Link item pictures are kept within this square (except those ResetIcon takes from a list): large enough
+// for the largest icon size drawn at 200 %, so icons are not stretched on high-DPI screens.
+constexpr int kLinkPictureLimit = 128;
 
-// The picture of an image file fitted for a link item: at its own size when it fits in 64 x 64, otherwise
-// scaled into the middle of a 64 x 64 picture keeping its proportions. Null when it cannot be loaded.
+// The picture of an image file fitted for a link item: at its own size when it fits in the limit's
+// square, otherwise scaled into the middle of that square keeping its proportions. Null when it cannot be
+// loaded.
 Gdiplus::Bitmap* LoadImageFilePicture(const std::string& path);
 // Where a w x h image goes in the 64 x 64 square when it does not fit: drawn size and place.
 Gdiplus::Rect FitIntoLinkSquare(int w, int h);

@@ -76,10 +76,11 @@ mkdir -p "$WORK/groups"
     "$(link 'C:\windows\notepad.exe' 'Notepad')" \
     "$(link 'C:\windows\regedit.exe' 'Registry Editor')" \
     "$(link 'C:\windows\winhlp32.exe' 'Help')" \
+    "$(link 'C:\windows\win.ini' 'Settings file')" \
     "$(link 'C:\windows' 'Windows folder')"
 } > "$STORE"
 
-declare -A W H
+declare -A W H HINT_H
 for dpi in 96 144 192; do
   note "at $dpi DPI"
   set_dpi "$dpi"
@@ -94,10 +95,14 @@ for dpi in 96 144 192; do
   import -window root -crop "${GW}x${GH}+${GX}+${GY}" +repage "$SHOTS/dpi_${dpi}_group.png"
 
   note "the hint of the first item"
-  # The first item stands left in the row, on the panel's middle line.
-  xdotool mousemove $((GX + GW / 4)) $((GY + GH * 55 / 100)); sleep 0.3
-  xdotool mousemove $((GX + GW / 4 + 2)) $((GY + GH * 55 / 100)); sleep 1.5
+  # The first item stands left in the row (its centre about 18 % across), on the panel's middle line.
+  read -r GID _ < <(untitled_windows | awk -v x="$GX" -v y="$GY" '$2 == x && $3 == y')
+  xdotool mousemove $((GX + GW * 18 / 100)) $((GY + GH * 55 / 100)); sleep 0.3
+  xdotool mousemove $((GX + GW * 18 / 100 + 2)) $((GY + GH * 55 / 100)); sleep 1.5
   screenshot "dpi_${dpi}_hint" >/dev/null
+  # The hint is the window standing above the group.
+  HINT_H[$dpi]=$(untitled_windows | awk -v g="$GID" -v top="$GY" '$1 != g && $3 < top { print $5 }' | sort -n | tail -1)
+  [ -n "${HINT_H[$dpi]}" ] || fail "no hint above the group at $dpi DPI"
 
   note "a move by the user is saved in screen pixels, the sizes in 96-DPI units"
   the_group
@@ -119,6 +124,13 @@ for dpi in 144 192; do
     [ $((got - want)) -le 4 ] && [ $((want - got)) -le 4 ] ||
       fail "$dim is $got at $dpi DPI, not about $want (at 96 DPI: $base)"
   done
+done
+
+note "the hint is 1.5 and 2 times its 96-DPI height"
+for dpi in 144 192; do
+  want=$((HINT_H[96] * dpi / 96)) got=${HINT_H[$dpi]}
+  [ $((got - want)) -le 2 ] && [ $((want - got)) -le 2 ] ||
+    fail "the hint is $got high at $dpi DPI, not about $want (at 96 DPI: ${HINT_H[96]})"
 done
 
 note "at 192 DPI the picture has the detail of a large drawing, not of the 96-DPI one stretched"

@@ -120,7 +120,7 @@ TEST(LinkItem, ImageFilesAreShownAsThemselves) {
     TempDir dir;
     const std::string small = dir.File("small.png"), wide = dir.File("wide.png");
     ASSERT_TRUE(WriteSolidPng(small, 48, 24, 0xFFFF0000));
-    ASSERT_TRUE(WriteSolidPng(wide, 200, 100, 0xFF0000FF));
+    ASSERT_TRUE(WriteSolidPng(wide, 400, 200, 0xFF0000FF));
 
     // Through the path, and given as the icon source of another item.
     std::unique_ptr<clLinkItem> fromPath(CreateLinkItem(small));
@@ -135,15 +135,15 @@ TEST(LinkItem, ImageFilesAreShownAsThemselves) {
     clLinkItem item("");
     item.SetIconSource(FileSource(wide, 0));
     Gdiplus::Bitmap* picture = item.GetPicture();
-    ASSERT_EQ(SizeOf(picture).w, 64);
-    ASSERT_EQ(SizeOf(picture).h, 64);
-    // Drawn 64 x 32 at (0, 16).
-    for (int y : {0, 8, 15, 48, 56, 63})
-        EXPECT_EQ(Alpha(PixelOf(picture, 32, y)), 0) << y;
-    for (int y : {16, 17, 32, 46, 47})
-        EXPECT_EQ(PixelOf(picture, 32, y), 0xFF0000FFu) << y;
-    EXPECT_EQ(PixelOf(picture, 0, 32), 0xFF0000FFu);
-    EXPECT_EQ(PixelOf(picture, 63, 32), 0xFF0000FFu);
+    ASSERT_EQ(SizeOf(picture).w, 128);
+    ASSERT_EQ(SizeOf(picture).h, 128);
+    // Drawn 128 x 64 at (0, 32).
+    for (int y : {0, 16, 31, 96, 112, 127})
+        EXPECT_EQ(Alpha(PixelOf(picture, 64, y)), 0) << y;
+    for (int y : {32, 33, 64, 94, 95})
+        EXPECT_EQ(PixelOf(picture, 64, y), 0xFF0000FFu) << y;
+    EXPECT_EQ(PixelOf(picture, 0, 64), 0xFF0000FFu);
+    EXPECT_EQ(PixelOf(picture, 127, 64), 0xFF0000FFu);
 
     // The same image again is loaded again (it may have changed on disk).
     item.needsRedraw = 0;
@@ -157,11 +157,11 @@ TEST(LinkItem, FittingIntoTheSquare) {
         Gdiplus::Rect expected;
     };
     const Case cases[] = {
-        {200, 100, Gdiplus::Rect(0, 16, 64, 32)},
-        {100, 200, Gdiplus::Rect(16, 0, 32, 64)},
-        {100, 100, Gdiplus::Rect(0, 0, 64, 64)},
-        {300, 65, Gdiplus::Rect(0, 25, 64, 13)}, // 64 * 65 / 300 = 13.87, cut to 13
-        {65, 3000, Gdiplus::Rect(31, 0, 1, 64)},
+        {400, 200, Gdiplus::Rect(0, 32, 128, 64)},
+        {200, 400, Gdiplus::Rect(32, 0, 64, 128)},
+        {200, 200, Gdiplus::Rect(0, 0, 128, 128)},
+        {600, 130, Gdiplus::Rect(0, 50, 128, 27)}, // 128 * 130 / 600 = 27.73, cut to 27
+        {130, 6000, Gdiplus::Rect(63, 0, 2, 128)}, // 128 * 130 / 6000 = 2.77, cut to 2
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
@@ -236,7 +236,7 @@ TEST(LinkItem, PlainFileShowsTheShellIcon) {
     Gdiplus::Bitmap* picture = item->GetPicture();
     ASSERT_TRUE(picture);
     EXPECT_GE(SizeOf(picture).w, 16);
-    EXPECT_LE(SizeOf(picture).w, 64);
+    EXPECT_LE(SizeOf(picture).w, kLinkPictureLimit);
     // Not the fallback: some pixel is opaque and not the fallback's.
     std::unique_ptr<Gdiplus::Bitmap> fallback(LoadFallbackPicture());
     bool differs = SizeOf(picture).w != SizeOf(fallback.get()).w;
@@ -315,7 +315,7 @@ TEST(LinkItem, SpecialFoldersAndShellObjects) {
     EXPECT_TRUE(SameText(shellObject->GetPath(), windir));
     EXPECT_TRUE(shellObject->GetIconSource().IsIdList());
     ASSERT_TRUE(shellObject->GetPicture());
-    EXPECT_LE(SizeOf(shellObject->GetPicture()).w, 64);
+    EXPECT_LE(SizeOf(shellObject->GetPicture()).w, kLinkPictureLimit);
 
     // An empty list (an unreadable stored one) still gives an item, with the fallback picture.
     std::unique_ptr<clLinkItem> nothing(CreateIdListItem(clIdList()));
@@ -508,7 +508,7 @@ TEST(LinkPictures, DrawsShellIconsOfEveryKindOfTarget) {
             clLinkItem& item = *items[i];
             Gdiplus::Bitmap* picture = item.GetPicture();
             ASSERT_TRUE(picture);
-            EXPECT_LE(SizeOf(picture).w, 64);
+            EXPECT_LE(SizeOf(picture).w, kLinkPictureLimit);
             item.SetSize({58, 58});
             item.SetInFrame(i % 2 == 1);
             item.SetPosition({i * cell + cell / 2.0, cell / 2.0});
