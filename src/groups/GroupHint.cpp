@@ -1,9 +1,11 @@
 #include "groups/GroupHint.h"
 #include "groups/Group.h"
+#include "core/DpiScale.h"
 
 clGroupHintPlace PlaceGroupHint(int placement, const clPointD& itemCentre, double itemHeight, const clSizeD& cell,
-                                const RECT& window, SIZE hint, const RECT& workArea) {
+                                const RECT& window, SIZE hint, const RECT& workArea, unsigned dpi) {
     clGroupHintPlace place;
+    const int gap = ScaleLength(5, dpi), below = ScaleLength(8, dpi);
     const int windowWidth = window.right - window.left;
     place.itemRect = {window.left + static_cast<int>(itemCentre.x - cell.width / 2),
                       window.top + static_cast<int>(itemCentre.y - cell.height / 2),
@@ -13,9 +15,9 @@ clGroupHintPlace PlaceGroupHint(int placement, const clPointD& itemCentre, doubl
     switch (placement) {
     case kHintAboveItem:
         x = window.left + static_cast<int>(itemCentre.x) - hint.cx / 2;
-        y = window.top + static_cast<int>(itemCentre.y - itemHeight / 2 - 5) - hint.cy;
+        y = window.top + static_cast<int>(itemCentre.y - itemHeight / 2 - gap) - hint.cy;
         // No room above the screen's top: below the item's magnified cell instead.
-        if (y < 0) y = place.itemRect.bottom + 8;
+        if (y < 0) y = place.itemRect.bottom + below;
         break;
     case kHintBelowWindow:
         x = window.left + (windowWidth - hint.cx) / 2;
@@ -31,9 +33,9 @@ clGroupHintPlace PlaceGroupHint(int placement, const clPointD& itemCentre, doubl
         }
         break;
     default: // beside a vertical group, on the side with room
-        x = window.right + 5;
+        x = window.right + gap;
         y = window.top + static_cast<int>(itemCentre.y) - hint.cy / 2;
-        if (x + hint.cx > workArea.right) x = window.left - hint.cx - 5;
+        if (x + hint.cx > workArea.right) x = window.left - hint.cx - gap;
         break;
     }
     if (x + hint.cx > workArea.right)

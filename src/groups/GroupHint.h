@@ -13,5 +13,6 @@ struct clGroupHintPlace {
 // The hint's place for a hint of size hint next to the item centred on itemCentre (window coordinates)
 // with the given height, in a group whose window covers window (screen) and whose magnified cell is cell;
 // placement is the group's hint placement. The hint is kept inside the work area horizontally.
+// The gaps between hint and item or group are 96-DPI units, scaled to dpi.
 clGroupHintPlace PlaceGroupHint(int placement, const clPointD& itemCentre, double itemHeight, const clSizeD& cell,
-                                const RECT& window, SIZE hint, const RECT& workArea);
+                                const RECT& window, SIZE hint, const RECT& workArea, unsigned dpi = 96);

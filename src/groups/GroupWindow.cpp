@@ -348,7 +348,7 @@ void clGroupWindow::ShowItemHint(clItem* item) {
     if (placement == kHintAboveGroup) m_hint.SetPointerMode(0);
     const clGroupHintPlace place =
         PlaceGroupHint(placement, item->GetPosition(), item->GetSize().height,
-                       m_group->GetMagnifiedCellSize(), window, size, m_environment.WorkArea());
+                       m_group->GetMagnifiedCellSize(), window, size, m_environment.WorkArea(), m_group->GetDpi());
     clHintRequest request;
     request.x = place.position.x;
     request.y = place.position.y;

@@ -7,6 +7,7 @@
 #include "dialogs/StyleViewCtrl.h"
 #include "groups/GroupCircle.h"
 #include "groups/GroupDpi.h"
+#include "groups/GroupHint.h"
 #include "groups/GroupLine.h"
 #include "groups/GroupVertical.h"
 #include "groups/ItemDrag.h"
@@ -261,6 +262,23 @@ TEST(DpiLayout, HintsMeasureAndDrawAtTheDpi) {
         }
     }
     DeleteDC(dc);
+}
+
+TEST(DpiLayout, HintGapsScale) {
+    const RECT window = {100, 300, 400, 420}, work = {0, 0, 1920, 1040};
+    const SIZE hint = {80, 30};
+    struct Case {
+        unsigned dpi;
+        int aboveY, besideX;
+    } cases[] = {{96, 300 + 60 - 20 - 5 - 30, 405}, {144, 300 + 60 - 20 - 8 - 30, 408}, {192, 300 + 60 - 20 - 10 - 30, 410}};
+    for (const Case& c : cases) {
+        const clGroupHintPlace above =
+            PlaceGroupHint(kHintAboveItem, {150, 60}, 40, {60, 60}, window, hint, work, c.dpi);
+        EXPECT_EQ(above.position.y, c.aboveY) << c.dpi;
+        const clGroupHintPlace beside =
+            PlaceGroupHint(kHintBesideGroup, {150, 60}, 40, {60, 60}, window, hint, work, c.dpi);
+        EXPECT_EQ(beside.position.x, c.besideX) << c.dpi;
+    }
 }
 
 TEST(DpiLayout, DragArrowScales) {
