@@ -4,6 +4,9 @@
 #include <windows.h>
 
 constexpr unsigned kBaseDpi = 96;
+// What a child window gets after its top-level window moved to a monitor of another DPI (Windows 10 1703
+// and later; the headers of older SDKs lack the name).
+constexpr unsigned kDpiChangedAfterParent = 0x02E3;
 
 // A length in 96-DPI units as pixels at dpi, rounded to the nearest pixel (halves away from zero).
 int ScaleLength(int length96, unsigned dpi);

@@ -163,6 +163,14 @@ void CColorSelectCtrl::NotifyOwner() const {
 
 INT_PTR CColorSelectCtrl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+    case kDpiChangedAfterParent: {
+        // The dialog moved to a monitor of another DPI and was scaled: the swatch follows.
+        RECT client = {};
+        GetClientRect(m_hWnd, &client);
+        m_swatch = ColorSwatchRect(client, WindowDpi(m_hWnd));
+        InvalidateRect(m_hWnd, nullptr, TRUE);
+        return FALSE;
+    }
     case WM_HSCROLL:
         if (lParam) {
             OnTrackbar(reinterpret_cast<HWND>(lParam));

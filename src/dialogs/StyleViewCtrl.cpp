@@ -233,6 +233,11 @@ LRESULT CScrollWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 bool clGroupStylesViewCtrl::Create(HWND parent, int childId) {
     if (!CreateChild(parent, childId, 0)) return false;
+    ApplyDpi();
+    return true;
+}
+
+void clGroupStylesViewCtrl::ApplyDpi() {
     // Margins and the selection's frame grow with the dialog's DPI, as the previews do.
     const unsigned dpi = WindowDpi(m_hWnd);
     m_metrics.leftMargin = m_metrics.topMargin = m_metrics.rightMargin = m_metrics.bottomMargin =
@@ -240,7 +245,6 @@ bool clGroupStylesViewCtrl::Create(HWND parent, int childId) {
     m_metrics.sectionGap = ScaleLength(25, dpi);
     const int inflation = ScaleLength(7, dpi);
     m_selectionInflation = {inflation, inflation, inflation, inflation};
-    return true;
 }
 
 void clGroupStylesViewCtrl::OnScrollChanged(const clScrollEvent&) {
@@ -367,6 +371,12 @@ void clGroupStylesViewCtrl::Compose() {
 
 LRESULT clGroupStylesViewCtrl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+    case kDpiChangedAfterParent:
+        // The dialog moved to a monitor of another DPI; the system has already resized the control.
+        ApplyDpi();
+        DoLayout();
+        Redraw();
+        return 0;
     case WM_SIZE: {
         const int w = LOWORD(lParam), h = HIWORD(lParam);
         if (w > 0 && h > 0) {

@@ -114,6 +114,8 @@ public:
 private:
     void DoLayout();
     void MakeBackground(int width, int height);
+    // Takes the margins for the DPI the control is shown at.
+    void ApplyDpi();
 
     clBitmap m_backBuffer, m_background, m_topBand, m_bottomBand;
     SIZE m_cellSize = {50, 50};
