@@ -1,4 +1,5 @@
 #include "items/StackItem.h"
+#include "core/DpiScale.h"
 #include "core/OwnedView.h"
 #include "items/ItemOwner.h"
 #include "items/ItemLook.h"
@@ -105,15 +106,17 @@ void clStackItem::DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSe
     if (frame && look.glass) DrawItemGlass(g, x, y, w, h, alpha);
     if (frame) DrawItemContour(g, x, y, w, h, alpha, look.itemContourColor);
 
-    // The marker: a small white downward triangle centred just under the icon.
-    const float top = static_cast<float>(icon.Y + icon.Height + 1);
+    // The marker: a small white downward triangle centred just under the icon, as large on the screen as
+    // the group's DPI makes everything else.
+    const float k = GetOwner() ? static_cast<float>(GetOwner()->GetDpi()) / kBaseDpi : 1.0f;
+    const float top = static_cast<float>(icon.Y + icon.Height) + k;
     const float cx = static_cast<float>(icon.X + icon.Width / 2);
     Gdiplus::GraphicsPath marker;
-    marker.AddLine(cx - 3, top, cx + 3, top);
-    marker.AddLine(cx + 3, top, cx, top + 2);
-    marker.AddLine(cx, top + 2, cx - 3, top);
+    marker.AddLine(cx - 3 * k, top, cx + 3 * k, top);
+    marker.AddLine(cx + 3 * k, top, cx, top + 2 * k);
+    marker.AddLine(cx, top + 2 * k, cx - 3 * k, top);
     const Gdiplus::Color white(static_cast<BYTE>(std::clamp(alpha, 0, 255)), 255, 255, 255);
-    Gdiplus::Pen pen(white, 1);
+    Gdiplus::Pen pen(white, k);
     Gdiplus::SolidBrush brush(white);
     g.DrawPath(&pen, &marker);
     g.FillPath(&brush, &marker);

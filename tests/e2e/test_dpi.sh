@@ -77,7 +77,12 @@ mkdir -p "$WORK/groups"
     "$(link 'C:\windows\regedit.exe' 'Registry Editor')" \
     "$(link 'C:\windows\winhlp32.exe' 'Help')" \
     "$(link 'C:\windows\win.ini' 'Settings file')" \
-    "$(link 'C:\windows' 'Windows folder')"
+    "$(link 'C:\windows' 'Windows folder')" \
+    "$(printf '<item type="stack"><caption>Tools</caption><layout>-1</layout><items>\r\n')" \
+    "$(link 'C:\windows\notepad.exe' 'Text editor')" \
+    "$(link 'C:\windows\regedit.exe' 'Registry')" \
+    "$(link 'C:\windows' 'Windows')" \
+    "$(printf '</items></item>\r\n')"
 } > "$STORE"
 
 declare -A W H HINT_H
@@ -144,6 +149,16 @@ set_dpi 192
 tessaly_start
 wait_until 30 'tessaly_running && [ -n "$(group_windows)" ]' || fail "no group window at 192 DPI"
 sleep 2
+note "the stack (last in the row) opens members of twice the 96-DPI cell"
+the_group
+xdotool mousemove $((GX + GW * 84 / 100)) $((GY + GH * 55 / 100)); sleep 0.3; xdotool click 1
+wait_until 5 '[ "$(untitled_windows | awk '\''$4 == 96 && $5 == 96'\'' | wc -l)" = 3 ]' ||
+  fail "the stack opened $(untitled_windows | awk '$4 == 96 && $5 == 96' | wc -l) cells of 96 x 96, not 3: $(untitled_windows)"
+sleep 0.5
+read -r _ MX MY _ _ < <(untitled_windows | awk '$4 == 96 && $5 == 96' | head -1)
+xdotool mousemove $((MX + 48)) $((MY + 48)); sleep 1.2
+screenshot dpi_192_stack >/dev/null
+xdotool mousemove 5 700; sleep 0.3; xdotool click 1; sleep 0.5
 # Wine's tray grows with the DPI too: its first icon stands lower and further right.
 TRAY_X=21 TRAY_Y=58
 wait_for_tray
