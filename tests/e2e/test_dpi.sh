@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The same named line group at 96, 144 and 192 DPI (Wine's LogPixels): the group window grows with the
 # DPI, its picture at 192 DPI has the detail of icons drawn large rather than small ones stretched, the
-# hint grows too, and after a save the store and settings.ini still hold 96-DPI units. Screenshots of each
-# DPI and of the settings window at 192 DPI are left for a person to look at.
+# hint grows too, and after a save the store and settings.ini still hold 96-DPI units. At 192 DPI an
+# opened stack's cells are twice their size. Screenshots of each DPI, of the stack and of the settings
+# window at 192 DPI are left for a person to look at.
 . "$(dirname "$0")/lib.sh"
 
 # The DPI lives in the prefix's registry, which every other test shares: it is put back, and the Wine
@@ -62,7 +63,7 @@ stored_icon_size() {
   tr -d '\r' < "$STORE" | sed -n 's/.*<item_icon_size mode="[^"]*" size="\([0-9]*\)".*/\1/p' | head -1
 }
 
-# The picture's detail: the mean strength of its edges (grey Laplacian), in hundredths of the range.
+# The picture's detail: the mean strength of its edges (grey Laplacian), in ten-thousandths of the range.
 detail() { # png
   /usr/bin/convert "$1" -colorspace gray -define convolve:scale='!' -morphology Convolve Laplacian:0 \
     -format '%[fx:int(mean * 10000)]' info:
