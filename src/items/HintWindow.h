@@ -81,7 +81,7 @@ private:
     unsigned m_dpi = 96;
 };
 
-// The hint size for text in a look, measured on dc.
+// The hint size for text in a look, measured on dc, in pixels at the fonts' DPI.
 SIZE MeasureHint(HDC dc, const clHintFonts& fonts, const std::string& text, int type);
 
 // The hint in the system's tooltip colours (back, fore) on an opaque panel with a border, for the
