@@ -66,11 +66,11 @@ double MagnifiedSize(double s, double d, double magnified, double base, double r
 }
 
 void MagnifyItemsNear(const std::vector<clItem*>& sortedSmallestFirst, const clPointD& p, double magnified,
-                      double cell) {
+                      double cell, double reach) {
     const double radius = 0.7 * cell;
     for (clItem* item : sortedSmallestFirst) {
         const clPointD c = item->GetPosition();
-        const double d = std::max(0.0, std::hypot(c.x - p.x, c.y - p.y) - 7);
+        const double d = std::max(0.0, std::hypot(c.x - p.x, c.y - p.y) - reach);
         const double s = item->GetSize().width;
         if (d < radius) {
             const double v = MagnifiedSize(s, d, magnified, cell, radius);

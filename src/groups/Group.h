@@ -234,9 +234,9 @@ std::vector<clItem*> SortedByHeight(std::vector<clItem*> items);
 // d falls below radius, rounded half up and made even; s itself when d >= radius.
 double MagnifiedSize(double s, double d, double magnified, double base, double radius);
 // Magnifies the items (sorted smallest first) within 0.7 cells of p, their distance measured from the
-// item centre less 7 pixels; the items keep their aspect square.
+// item centre less reach pixels (7 at 96 DPI); the items keep their aspect square.
 void MagnifyItemsNear(const std::vector<clItem*>& sortedSmallestFirst, const clPointD& p, double magnified,
-                      double cell);
+                      double cell, double reach = 7);
 // The box centre +- size / 2 contains p strictly on both axes.
 bool BoxContains(const clItem* item, const clPointD& p);
 // The last item of a list sorted smallest first whose box contains p: magnified items win over neighbours.

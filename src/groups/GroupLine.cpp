@@ -1,4 +1,5 @@
 #include "groups/GroupLine.h"
+#include "core/DpiScale.h"
 #include "groups/GroupDpi.h"
 #include "groups/GroupEnvironment.h"
 
@@ -95,7 +96,8 @@ void clGroupLine::Layout(const clPointD* point) {
         item->SetSize({w, h});
     }
     if (!point) return;
-    MagnifyItemsNear(SortedByWidth(GetItems()), *point, m_metrics.magnified, m_placingCell);
+    MagnifyItemsNear(SortedByWidth(GetItems()), *point, m_metrics.magnified, m_placingCell,
+                     ScaleLength(7.0, m_dpi));
 }
 
 clSizeD clGroupLine::GetMagnifiedCellSize() {

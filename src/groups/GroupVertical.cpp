@@ -1,4 +1,5 @@
 #include "groups/GroupVertical.h"
+#include "core/DpiScale.h"
 #include "groups/GroupDpi.h"
 #include "groups/GroupEnvironment.h"
 
@@ -66,7 +67,8 @@ void clGroupVertical::Layout(const clPointD* point) {
         item->SetSize(size);
     }
     if (!point) return;
-    MagnifyItemsNear(SortedByHeight(GetItems()), *point, m_metrics.magnified, m_placingCell);
+    MagnifyItemsNear(SortedByHeight(GetItems()), *point, m_metrics.magnified, m_placingCell,
+                     ScaleLength(7.0, m_dpi));
 }
 
 clSizeD clGroupVertical::GetMagnifiedCellSize() {

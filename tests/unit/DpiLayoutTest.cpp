@@ -96,6 +96,28 @@ TEST(DpiLayout, GroupsGrowWithTheDpiAndKeepTheirProportions) {
     }
 }
 
+TEST(DpiLayout, TheItemUnderThePointerIsFullyMagnifiedAtAnyDpi) {
+    // Within 7 pixels of its centre at 96 DPI (14 at 192) an item takes the whole magnified size.
+    for (const LayoutCase& layout : {kLayouts[0], kLayouts[2]}) {
+        for (unsigned dpi : kDpis) {
+            clTestEnvironment env;
+            std::unique_ptr<clGroup> group = layout.make(env);
+            AppendItems(*group, 3);
+            group->SetDpi(dpi);
+            group->Relayout();
+            clItem* middle = group->GetItem(1);
+            const clPointD c = middle->GetPosition();
+            const double reach = ScaleLength(7.0, dpi) - 0.5;
+            const clPointD pointer = layout.type == std::string("line") ? clPointD{c.x + reach, c.y}
+                                                                     : clPointD{c.x, c.y + reach};
+            group->Layout(&pointer);
+            // Magnified sizes are even.
+            const int magnified = static_cast<int>(group->GetMagnifiedCellSize().width);
+            EXPECT_DOUBLE_EQ(middle->GetSize().width, magnified / 2 * 2) << layout.type << " at " << dpi;
+        }
+    }
+}
+
 TEST(DpiLayout, TheStoreKeepsNinetySixDpiUnits) {
     for (const LayoutCase& layout : kLayouts) {
         clTestEnvironment env;
