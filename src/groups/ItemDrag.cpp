@@ -146,8 +146,9 @@ clDropResult DropOutside(clGroup& source, clItem* dragged, bool remove, const cl
     return gone ? clDropResult::Removed : clDropResult::Kept;
 }
 
-SIZE DragPictureSize(const clSizeD& itemSize) {
-    return {RoundHalfUp(itemSize.width) + 10, RoundHalfUp(itemSize.height) + 10};
+SIZE DragPictureSize(const clSizeD& itemSize, unsigned dpi) {
+    const int margin = ScaleLength(10, dpi);
+    return {RoundHalfUp(itemSize.width) + margin, RoundHalfUp(itemSize.height) + margin};
 }
 
 RECT VanishRect(POINT cursor, const clSizeD& itemSize) {

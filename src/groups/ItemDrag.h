@@ -59,8 +59,8 @@ clDropResult DropOutside(clGroup& source, clItem* dragged, bool remove, const cl
 void MoveStackMembers(clItem* fromStack, clItem* toStack);
 
 // Picture geometry.
-// The dragged item's own picture: its size and 10 more on each axis.
-SIZE DragPictureSize(const clSizeD& itemSize);
+// The dragged item's own picture: its size and 10 more on each axis (at 96 DPI; scaled to dpi).
+SIZE DragPictureSize(const clSizeD& itemSize, unsigned dpi = 96);
 // Where the arrow image goes on a w x h picture: centred at the top, half as wide and half as high.
 Gdiplus::RectF ArrowImageRect(int w, int h);
 // The drawn arrow used when the image is missing: a downward triangle at the top centre, 16 wide at 96 DPI

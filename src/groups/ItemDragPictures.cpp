@@ -46,7 +46,8 @@ void ArrowTriangle(int w, Gdiplus::PointF points[3], unsigned dpi) {
 }
 
 void DrawDragItemPicture(clItem& item, const clLookSettings& look, clBitmap& out) {
-    const SIZE size = DragPictureSize(item.GetSize());
+    const clGroup* owner = OwnerGroup(&item);
+    const SIZE size = DragPictureSize(item.GetSize(), owner ? owner->GetDpi() : kBaseDpi);
     const int w = size.cx, h = size.cy;
     out.Resize(w, h);
     // Alpha 1: invisible, yet the whole picture stays solid for the window under the pointer.

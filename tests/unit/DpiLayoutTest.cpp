@@ -303,6 +303,18 @@ TEST(DpiLayout, HintGapsScale) {
     }
 }
 
+TEST(DpiLayout, DragPicturesScale) {
+    struct Case {
+        unsigned dpi;
+        LONG w, h;
+    } cases[] = {{96, 44, 45}, {144, 66, 68}, {192, 88, 90}};
+    for (const Case& c : cases) {
+        const SIZE size = DragPictureSize({ScaleLength(34.0, c.dpi), ScaleLength(35.0, c.dpi)}, c.dpi);
+        EXPECT_EQ(size.cx, c.w) << c.dpi;
+        EXPECT_EQ(size.cy, c.h) << c.dpi;
+    }
+}
+
 TEST(DpiLayout, DragArrowScales) {
     for (unsigned dpi : kDpis) {
         Gdiplus::PointF points[3];
