@@ -46,8 +46,9 @@ class BenchItem : public clItem {
 public:
     explicit BenchItem(Gdiplus::Bitmap* picture) : m_picture(picture) {}
     clItem* Clone() const override { return new BenchItem(m_picture); }
-    void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override {
-        DrawItemLook(g, *this, c, m_picture, look);
+    void DrawShown(Gdiplus::Graphics& g, const clPointD& c, const clSizeD& size, int alpha,
+                   const clLookSettings& look) override {
+        DrawItemLook(g, *this, c, size, alpha, m_picture, look);
     }
 
 private:

@@ -255,7 +255,9 @@ void clGroup::RemoveItem(clItem* item) {
 }
 
 clLookSettings clGroup::ItemLook() const {
-    return ReadLookSettings(m_environment.Settings());
+    clLookSettings look = ReadLookSettings(m_environment.Settings());
+    look.dpi = m_dpi;
+    return look;
 }
 
 clUngroupTarget clGroup::UngroupTarget() const {

@@ -212,11 +212,13 @@ clGroupWindow* clItemDragController::OwnWindow() const {
 void clItemDragController::StartDrag(clItem* item) {
     if (g_dragging || !item) return;
     m_dragged = item;
-    DrawDragItemPicture(*item, ReadLookSettings(m_environment.Settings()), m_pictures.item);
+    const clGroup* owner = OwnerGroup(item);
+    clLookSettings look = ReadLookSettings(m_environment.Settings());
+    look.dpi = owner ? owner->GetDpi() : kBaseDpi;
+    DrawDragItemPicture(*item, look, m_pictures.item);
     m_tracing.SetPicture(m_pictures.item);
     m_feedbackKind = clDragFeedback::Item;
     m_tracing.Show();
-    const clGroup* owner = OwnerGroup(item);
     MakeFeedbackPictures(m_pictures, m_arrowImage.get(), owner ? owner->GetDpi() : kBaseDpi);
     if (clGroupWindow* own = OwnWindow())
         EnterGroup(own);

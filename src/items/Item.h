@@ -57,9 +57,16 @@ public:
     virtual void ResetIcon();
     virtual void SetInFrame(bool inFrame);
     virtual bool IsInFrame() const;
-    // Draws the item centred on c (which need not be its own position, e.g. for a reflection) with the
-    // look the drawer read for this picture.
-    virtual void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) = 0;
+    // Draws the item centred on c (which need not be its own position, e.g. for a reflection) at size and
+    // alpha (which need not be its own either: a picture kept for another size), with the look the drawer
+    // read for this picture. Draws from the arguments only, so the item's own state stays what the
+    // interface thread reads.
+    virtual void DrawShown(Gdiplus::Graphics& g, const clPointD& c, const clSizeD& size, int alpha,
+                           const clLookSettings& look) = 0;
+    // DrawShown at the item's own size and alpha.
+    void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) {
+        DrawShown(g, c, GetSize(), GetAlpha(), look);
+    }
     // DrawAt at the item's own position.
     void Draw(Gdiplus::Graphics& g, const clLookSettings& look) { DrawAt(g, GetPosition(), look); }
     virtual bool IsRecycleBin() const;

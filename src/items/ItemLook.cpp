@@ -1,4 +1,5 @@
 #include "items/ItemLook.h"
+#include "core/DpiScale.h"
 #include "core/Settings.h"
 #include "items/Drawing.h"
 #include "items/HighContrast.h"
@@ -27,11 +28,20 @@ clLookSettings ReadLookSettings(const clSettings& s) {
     return look;
 }
 
-void DrawItemPlate(Gdiplus::Graphics& g, int x, int y, double w, double h, int alpha, uint32_t itemColor) {
-    Gdiplus::Pen invisible(Gdiplus::Color(0), 1);
+float LookScale(const clLookSettings& look) {
+    return static_cast<float>(look.dpi ? look.dpi : kBaseDpi) / kBaseDpi;
+}
+
+int FrameInset(const clLookSettings& look) {
+    return ScaleLength(5, look.dpi ? look.dpi : kBaseDpi);
+}
+
+void DrawItemPlate(Gdiplus::Graphics& g, int x, int y, double w, double h, int alpha, uint32_t itemColor,
+                   float scale) {
+    Gdiplus::Pen invisible(Gdiplus::Color(0), scale);
     Gdiplus::SolidBrush plate(MakeArgb(alpha * 50 / 255, itemColor));
     DrawRoundRect(g, &invisible, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
-                  static_cast<float>(h), 3, &plate);
+                  static_cast<float>(h), 3 * scale, &plate);
 }
 
 void DrawItemPicture(Gdiplus::Graphics& g, Gdiplus::Image* picture, const Gdiplus::Rect& rect, int alpha,
@@ -48,28 +58,28 @@ void DrawItemPicture(Gdiplus::Graphics& g, Gdiplus::Image* picture, const Gdiplu
                 static_cast<INT>(picture->GetHeight()), Gdiplus::UnitPixel, &attributes);
 }
 
-void DrawItemGlass(Gdiplus::Graphics& g, int x, int y, double w, double h, int alpha) {
-    Gdiplus::LinearGradientBrush gloss(Gdiplus::Point(0, static_cast<INT>(y - 1)),
-                                       Gdiplus::Point(0, static_cast<INT>(std::trunc(y + h / 4 + 2))),
+void DrawItemGlass(Gdiplus::Graphics& g, int x, int y, double w, double h, int alpha, float scale) {
+    Gdiplus::LinearGradientBrush gloss(Gdiplus::Point(0, static_cast<INT>(std::trunc(y - scale))),
+                                       Gdiplus::Point(0, static_cast<INT>(std::trunc(y + h / 4 + 2 * scale))),
                                        White(alpha * 200 / 255), White(0));
-    Gdiplus::Pen pen(White(0), 1);
+    Gdiplus::Pen pen(White(0), scale);
     DrawRoundRect(g, &pen, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
-                  static_cast<float>(h / 4), 3, &gloss);
+                  static_cast<float>(h / 4), 3 * scale, &gloss);
 }
 
-void DrawItemContour(Gdiplus::Graphics& g, int x, int y, double w, double h, int alpha,
-                     uint32_t contourColor) {
-    Gdiplus::Pen contour(MakeArgb(alpha * 160 / 255, contourColor), 1);
+void DrawItemContour(Gdiplus::Graphics& g, int x, int y, double w, double h, int alpha, uint32_t contourColor,
+                     float scale) {
+    Gdiplus::Pen contour(MakeArgb(alpha * 160 / 255, contourColor), scale);
     DrawRoundRect(g, &contour, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
-                  static_cast<float>(h), 3);
+                  static_cast<float>(h), 3 * scale);
 }
 
-void DrawBlinkOverlay(Gdiplus::Graphics& g, int x, int y, double w, double h, int phase) {
+void DrawBlinkOverlay(Gdiplus::Graphics& g, int x, int y, double w, double h, int phase, float scale) {
     const int v = phase * 8;
-    Gdiplus::Pen pen(White(v * 160 / 255), 1);
+    Gdiplus::Pen pen(White(v * 160 / 255), scale);
     Gdiplus::SolidBrush brush(White(v));
     DrawRoundRect(g, &pen, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
-                  static_cast<float>(h), 3, &brush);
+                  static_cast<float>(h), 3 * scale, &brush);
 }
 
 void DrawItemLook(Gdiplus::Graphics& g, const clLookState& s, Gdiplus::Image* picture,
@@ -77,27 +87,29 @@ void DrawItemLook(Gdiplus::Graphics& g, const clLookState& s, Gdiplus::Image* pi
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     const int x = RoundHalfUp(s.cx - s.w / 2);
     const int y = RoundHalfUp(s.cy - s.h / 2);
-    if (s.inFrame) DrawItemPlate(g, x, y, s.w, s.h, s.alpha, settings.itemColor);
+    const float scale = LookScale(settings);
+    if (s.inFrame) DrawItemPlate(g, x, y, s.w, s.h, s.alpha, settings.itemColor, scale);
     // Without a frame the blink brightens the icon itself; in a frame the white overlay shows it instead.
     const float brighten = (s.blinking && !s.inFrame) ? s.phase / 17.0f : 0.0f;
-    const Gdiplus::Rect iconRect = s.inFrame ? Gdiplus::Rect(RoundHalfUp(x + 5), RoundHalfUp(y + 5),
-                                                             RoundHalfUp(s.w - 10), RoundHalfUp(s.h - 10))
-                                             : Gdiplus::Rect(x, y, RoundHalfUp(s.w), RoundHalfUp(s.h));
+    const int inset = FrameInset(settings);
+    const Gdiplus::Rect iconRect =
+        s.inFrame ? Gdiplus::Rect(RoundHalfUp(x + inset), RoundHalfUp(y + inset),
+                                  RoundHalfUp(s.w - 2 * inset), RoundHalfUp(s.h - 2 * inset))
+                  : Gdiplus::Rect(x, y, RoundHalfUp(s.w), RoundHalfUp(s.h));
     DrawItemPicture(g, picture, iconRect, s.alpha, brighten);
-    if (settings.glass && s.inFrame) DrawItemGlass(g, x, y, s.w, s.h, s.alpha);
-    if (s.inFrame) DrawItemContour(g, x, y, s.w, s.h, s.alpha, settings.itemContourColor);
-    if (s.blinking && s.inFrame) DrawBlinkOverlay(g, x, y, s.w, s.h, s.phase);
+    if (settings.glass && s.inFrame) DrawItemGlass(g, x, y, s.w, s.h, s.alpha, scale);
+    if (s.inFrame) DrawItemContour(g, x, y, s.w, s.h, s.alpha, settings.itemContourColor, scale);
+    if (s.blinking && s.inFrame) DrawBlinkOverlay(g, x, y, s.w, s.h, s.phase, scale);
 }
 
-void DrawItemLook(Gdiplus::Graphics& g, clItem& item, const clPointD& c, Gdiplus::Image* picture,
-                  const clLookSettings& settings) {
+void DrawItemLook(Gdiplus::Graphics& g, clItem& item, const clPointD& c, const clSizeD& size, int alpha,
+                  Gdiplus::Image* picture, const clLookSettings& settings) {
     clLookState s;
     s.cx = c.x;
     s.cy = c.y;
-    clSizeD size = item.GetSize();
     s.w = size.width;
     s.h = size.height;
-    s.alpha = item.GetAlpha();
+    s.alpha = alpha;
     s.inFrame = item.IsInFrame();
     s.blinking = item.IsBlinking();
     s.phase = item.GetBlinkPhase();

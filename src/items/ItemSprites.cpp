@@ -16,29 +16,9 @@ clPixelView BitmapView(const clBitmap& b) {
 }
 
 bool SameSettings(const clLookSettings& a, const clLookSettings& b) {
-    return a.itemColor == b.itemColor && a.itemContourColor == b.itemContourColor && a.glass == b.glass;
+    return a.itemColor == b.itemColor && a.itemContourColor == b.itemContourColor && a.glass == b.glass &&
+           a.dpi == b.dpi;
 }
-
-// Draws item with the size and alpha given instead of its own, then gives them back.
-class clTemporaryLook {
-public:
-    clTemporaryLook(clItem* item, double w, double h, int alpha)
-        : m_item(item), m_size(item->GetSize()), m_alpha(item->GetAlpha()) {
-        item->SetSize({w, h});
-        item->SetAlpha(alpha);
-    }
-    ~clTemporaryLook() {
-        m_item->SetSize(m_size);
-        m_item->SetAlpha(m_alpha);
-    }
-    clTemporaryLook(const clTemporaryLook&) = delete;
-    clTemporaryLook& operator=(const clTemporaryLook&) = delete;
-
-private:
-    clItem* m_item;
-    clSizeD m_size;
-    int m_alpha;
-};
 
 } // namespace
 
@@ -121,9 +101,9 @@ void clItemSprites::DrawExact(clItem* item, const Look& look, Sprite& out) {
         std::memset(m_scratch->GetRow(r), 0, static_cast<size_t>(w) * 4);
     {
         // The box lands at (margin, margin): the look places it at the rounded corner of the centre.
-        clTemporaryLook as(item, look.w, look.h, look.alpha);
         Gdiplus::Graphics g(m_scratch->GetMemoryDC());
-        item->DrawAt(g, {kSpriteMargin + look.w / 2, kSpriteMargin + look.h / 2}, look.settings);
+        item->DrawShown(g, {kSpriteMargin + look.w / 2, kSpriteMargin + look.h / 2}, {look.w, look.h},
+                        look.alpha, look.settings);
         g.Flush(Gdiplus::FlushIntentionSync);
     }
     GdiFlush();

@@ -280,9 +280,10 @@ clItem* clLinkItem::Clone() const {
     return copy;
 }
 
-void clLinkItem::DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) {
+void clLinkItem::DrawShown(Gdiplus::Graphics& g, const clPointD& c, const clSizeD& size, int alpha,
+                           const clLookSettings& look) {
     std::lock_guard<std::mutex> hold(m_pictureLock);
-    DrawItemLook(g, *this, c, m_picture.get(), look);
+    DrawItemLook(g, *this, c, size, alpha, m_picture.get(), look);
 }
 
 void clLinkItem::DrawPictureInto(Gdiplus::Graphics& g, const Gdiplus::Rect& rect, int alpha) const {

@@ -44,7 +44,8 @@ public:
     void SetIconSource(const clIconSource& source) override;
     // Back to the target's own picture.
     void ResetIcon() override;
-    void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override;
+    void DrawShown(Gdiplus::Graphics& g, const clPointD& c, const clSizeD& size, int alpha,
+                   const clLookSettings& look) override;
 
 protected:
     // Replaces the picture as a whole; the render thread may be drawing the old one.

@@ -45,7 +45,8 @@ bool clDelimiterItem::HasOwnSize() const {
 void clDelimiterItem::SetHasOwnSize(bool) {
     m_hasOwnSize = 0;
 }
-void clDelimiterItem::DrawAt(Gdiplus::Graphics&, const clPointD&, const clLookSettings&) {}
+void clDelimiterItem::DrawShown(Gdiplus::Graphics&, const clPointD&, const clSizeD&, int,
+                                const clLookSettings&) {}
 
 clEmptyItem::clEmptyItem() {
     needsRedraw = 0;
@@ -54,9 +55,11 @@ clEmptyItem::clEmptyItem() {
 clItem* clEmptyItem::Clone() const {
     return new clEmptyItem();
 }
-void clEmptyItem::DrawAt(Gdiplus::Graphics&, const clPointD&, const clLookSettings&) {}
+void clEmptyItem::DrawShown(Gdiplus::Graphics&, const clPointD&, const clSizeD&, int, const clLookSettings&) {
+}
 
 clItem* clClockItem::Clone() const {
     return new clClockItem();
 }
-void clClockItem::DrawAt(Gdiplus::Graphics&, const clPointD&, const clLookSettings&) {}
+void clClockItem::DrawShown(Gdiplus::Graphics&, const clPointD&, const clSizeD&, int, const clLookSettings&) {
+}

@@ -15,7 +15,8 @@ public:
     bool HasOwnSize() const override;
     void SetHasOwnSize(bool hasOwnSize) override;
     bool IsDelimiter() const override { return true; }
-    void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override;
+    void DrawShown(Gdiplus::Graphics& g, const clPointD& c, const clSizeD& size, int alpha,
+                   const clLookSettings& look) override;
 };
 
 // Reserves a slot (where a dragged item would land); draws nothing.
@@ -24,12 +25,14 @@ public:
     clEmptyItem();
     clItem* Clone() const override;
     bool IsPlaceholder() const override { return true; }
-    void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override;
+    void DrawShown(Gdiplus::Graphics& g, const clPointD& c, const clSizeD& size, int alpha,
+                   const clLookSettings& look) override;
 };
 
 // A kind with no drawing or behaviour of its own.
 class clClockItem : public clItem {
 public:
     clItem* Clone() const override;
-    void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override;
+    void DrawShown(Gdiplus::Graphics& g, const clPointD& c, const clSizeD& size, int alpha,
+                   const clLookSettings& look) override;
 };

@@ -87,28 +87,29 @@ clItem* clStackItem::Clone() const {
     return copy;
 }
 
-void clStackItem::DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) {
+void clStackItem::DrawShown(Gdiplus::Graphics& g, const clPointD& c, const clSizeD& size, int alpha,
+                            const clLookSettings& look) {
     std::lock_guard<std::mutex> hold(m_itemsLock);
-    const clSizeD size = GetSize();
     const double w = size.width, h = size.height;
-    const int alpha = GetAlpha();
     const int x = RoundHalfUp(c.x - w / 2);
     const int y = RoundHalfUp(c.y - h / 2);
     // An empty stack always shows its plate and contour, so it can be found and dropped onto.
     const bool frame = IsInFrame() || m_items.empty();
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    if (frame) DrawItemPlate(g, x, y, w, h, alpha, look.itemColor);
-    const Gdiplus::Rect icon = frame ? Gdiplus::Rect(RoundHalfUp(x + 5), RoundHalfUp(y + 5), RoundHalfUp(w - 10),
-                                                     RoundHalfUp(h - 10))
-                                     : Gdiplus::Rect(RoundHalfUp(x + 2), RoundHalfUp(y), RoundHalfUp(w - 4),
-                                                     RoundHalfUp(h - 4));
+    // Corners, lines, insets and the marker are as large on the screen as the DPI makes everything else.
+    const float k = LookScale(look);
+    if (frame) DrawItemPlate(g, x, y, w, h, alpha, look.itemColor, k);
+    const int inset = FrameInset(look);
+    const int side = RoundHalfUp(2 * k);
+    const Gdiplus::Rect icon = frame ? Gdiplus::Rect(RoundHalfUp(x + inset), RoundHalfUp(y + inset),
+                                                     RoundHalfUp(w - 2 * inset), RoundHalfUp(h - 2 * inset))
+                                     : Gdiplus::Rect(RoundHalfUp(x + side), RoundHalfUp(y),
+                                                     RoundHalfUp(w - 2 * side), RoundHalfUp(h - 2 * side));
     if (!m_items.empty()) m_items.front()->DrawPictureInto(g, icon, alpha);
-    if (frame && look.glass) DrawItemGlass(g, x, y, w, h, alpha);
-    if (frame) DrawItemContour(g, x, y, w, h, alpha, look.itemContourColor);
+    if (frame && look.glass) DrawItemGlass(g, x, y, w, h, alpha, k);
+    if (frame) DrawItemContour(g, x, y, w, h, alpha, look.itemContourColor, k);
 
-    // The marker: a small white downward triangle centred just under the icon, as large on the screen as
-    // the group's DPI makes everything else.
-    const float k = GetOwner() ? static_cast<float>(GetOwner()->GetDpi()) / kBaseDpi : 1.0f;
+    // The marker: a small white downward triangle centred just under the icon.
     const float top = static_cast<float>(icon.Y + icon.Height) + k;
     const float cx = static_cast<float>(icon.X + icon.Width / 2);
     Gdiplus::GraphicsPath marker;

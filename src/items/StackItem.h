@@ -40,7 +40,8 @@ public:
     clItem* Clone() const override;
     bool IsStack() const override { return true; }
     clStackItem* AsStack() override { return this; }
-    void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override;
+    void DrawShown(Gdiplus::Graphics& g, const clPointD& c, const clSizeD& size, int alpha,
+                   const clLookSettings& look) override;
 
 private:
     int32_t m_showMode = kFollowSetting;

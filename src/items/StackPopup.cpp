@@ -102,7 +102,11 @@ void clStackItemWnd::Paint() {
         if (m_item) {
             m_item->SetAlpha(m_alpha);
             m_item->SetPosition({static_cast<double>(w / 2), static_cast<double>(h / 2)});
-            if (m_popup) m_item->Draw(g, ReadLookSettings(m_popup->Settings()));
+            if (m_popup) {
+                clLookSettings look = ReadLookSettings(m_popup->Settings());
+                look.dpi = m_popup->GetDpi();
+                m_item->Draw(g, look);
+            }
         }
     }
     UpdateLayered(m_hWnd, m_surface, 255);

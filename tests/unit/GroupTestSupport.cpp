@@ -14,9 +14,10 @@ clItem* clTestItem::Clone() const {
     return new clTestItem(GetCaption(), m_picture);
 }
 
-void clTestItem::DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) {
+void clTestItem::DrawShown(Gdiplus::Graphics& g, const clPointD& c, const clSizeD& size, int alpha,
+                           const clLookSettings& look) {
     if (m_picture)
-        DrawItemLook(g, *this, c, m_picture, look);
+        DrawItemLook(g, *this, c, size, alpha, m_picture, look);
     else
         needsRedraw = 0;
 }

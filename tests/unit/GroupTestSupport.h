@@ -31,7 +31,8 @@ class clTestItem : public clItem {
 public:
     explicit clTestItem(const std::string& caption = std::string(), Gdiplus::Image* picture = nullptr);
     clItem* Clone() const override;
-    void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override;
+    void DrawShown(Gdiplus::Graphics& g, const clPointD& c, const clSizeD& size, int alpha,
+                   const clLookSettings& look) override;
 
     // Set by the destructor when given, so tests can see an item being deleted.
     bool* deleted = nullptr;

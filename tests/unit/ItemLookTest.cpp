@@ -125,6 +125,23 @@ TEST_F(LookFixture, InFrameThePlateSurroundsAnInsetIcon) {
     EXPECT_GT(Green(edge), 100);
 }
 
+TEST_F(LookFixture, AtTwiceTheDpiTheFrameInsetDoubles) {
+    auto icon = Picture(20, 20, [](int, int) { return 0xFF00FF00u; }); // opaque green
+    state.inFrame = true;
+    settings.glass = false;
+    settings.dpi = 192;
+    Draw(icon.get());
+    // Item rectangle (12, 12, 40, 40); at 192 DPI the icon sits 10 pixels in: (22, 22, 20, 20).
+    for (int y = 22; y < 42; ++y)
+        for (int x = 22; x < 42; ++x)
+            ASSERT_EQ(At(target, x, y), 0xFF00FF00u) << x << "," << y;
+    for (int x : {16, 19, 44, 47}) {
+        ARGB p = At(target, x, 30);
+        EXPECT_NEAR(Alpha(p), 50, 3) << x;
+        EXPECT_EQ(Green(p), 0) << x;
+    }
+}
+
 TEST_F(LookFixture, GlassBrightensOnlyTheTopQuarter) {
     state.inFrame = true;
     Draw(nullptr); // no picture: frame parts only
@@ -182,8 +199,9 @@ class clLookItem : public clItem {
 public:
     explicit clLookItem(Gdiplus::Image* picture) : m_picture(picture) {}
     clItem* Clone() const override { return new clLookItem(m_picture); }
-    void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override {
-        DrawItemLook(g, *this, c, m_picture, look);
+    void DrawShown(Gdiplus::Graphics& g, const clPointD& c, const clSizeD& size, int alpha,
+                   const clLookSettings& look) override {
+        DrawItemLook(g, *this, c, size, alpha, m_picture, look);
     }
     // Shows a fixed blink phase without running the blink thread.
     void HoldBlink(int phase) {
@@ -278,4 +296,24 @@ TEST(ItemLookPicture, RendersPlainFramedGlassAndBlinkingItems) {
     uint8_t* blink = picture.GetRow(96) + (3 * cell + 5) * 4;
     EXPECT_EQ(still[3], 255);
     EXPECT_GT(blink[0] + blink[1] + blink[2], still[0] + still[1] + still[2] + 100);
+}
+
+// A picture kept for another size is drawn from the size and alpha handed over; the item's own state, which
+// the interface thread reads for hit tests, is never borrowed for it.
+TEST(ItemLookShown, DrawsTheGivenSizeAndAlphaAndLeavesTheItemAlone) {
+    auto icon = Picture(40, 40, [](int, int) { return 0xFF0000FFu; }); // opaque blue
+    clLookItem item(icon.get());
+    item.SetSize({20, 20});
+    item.SetAlpha(255);
+    Gdiplus::Bitmap target(64, 64, PixelFormat32bppARGB);
+    {
+        Gdiplus::Graphics g(&target);
+        g.Clear(Gdiplus::Color(0));
+        item.DrawShown(g, {32, 32}, {40, 40}, 128, clLookSettings());
+    }
+    EXPECT_NEAR(Alpha(At(target, 13, 13)), 128, 1);
+    EXPECT_NEAR(Alpha(At(target, 50, 50)), 128, 1);
+    EXPECT_EQ(Alpha(At(target, 10, 32)), 0);
+    EXPECT_EQ(item.GetSize().width, 20);
+    EXPECT_EQ(item.GetAlpha(), 255);
 }

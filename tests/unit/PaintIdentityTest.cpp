@@ -153,8 +153,9 @@ class SwappableItem : public clItem {
 public:
     explicit SwappableItem(Gdiplus::Image* picture) : m_picture(picture) {}
     clItem* Clone() const override { return new SwappableItem(m_picture); }
-    void DrawAt(Gdiplus::Graphics& g, const clPointD& c, const clLookSettings& look) override {
-        DrawItemLook(g, *this, c, m_picture, look);
+    void DrawShown(Gdiplus::Graphics& g, const clPointD& c, const clSizeD& size, int alpha,
+                   const clLookSettings& look) override {
+        DrawItemLook(g, *this, c, size, alpha, m_picture, look);
     }
     void Swap(Gdiplus::Image* picture) {
         m_picture = picture;
