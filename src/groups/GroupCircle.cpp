@@ -29,6 +29,12 @@ clCircleMetrics CircleMetrics(int s) {
     return m;
 }
 
+double CircleLargestItemSize(const clCircleMetrics& m) {
+    // Magnified sizes are rounded to whole pixels, so one more covers the rounding.
+    return m.smallestSize > 0 ? double(m.largestSize) * m.magnifiedSize / m.smallestSize + 1
+                              : m.magnifiedSize;
+}
+
 clGroupCircle::clGroupCircle(clIGroupEnvironment& environment) : clGroup(environment) {
     RefreshMetrics();
 }
@@ -101,6 +107,11 @@ void clGroupCircle::Layout(const clPointD* point) {
             item->SetSize({v, v});
         }
     }
+}
+
+double clGroupCircle::LargestItemSize() {
+    RefreshMetrics();
+    return CircleLargestItemSize(m_metrics);
 }
 
 clSizeD clGroupCircle::GetMagnifiedCellSize() {
@@ -220,7 +231,7 @@ void clGroupCircle::DrawItemsWithReflections() {
     const int pw = m_picture.GetWidth(), ph = m_picture.GetHeight();
     Gdiplus::GraphicsPath clip;
     const bool clipped = ReflectionClip(kStyleKindCircle, pw, ph, clip);
-    m_sprites.Begin(m_picture, ItemLook(), GetMagnifiedCellSize().width);
+    m_sprites.Begin(m_picture, ItemLook(), LargestItemSize());
     m_sprites.SetReflectionClip(clipped ? &clip : nullptr, ReflectionContext(clip, clipped));
     for (clItem* item : BackToFront()) {
         if (item->IsDelimiter()) continue;
@@ -250,7 +261,7 @@ void clGroupCircle::Paint() {
     if (IsReflectionOn() && StyleInUseHasReflectionClip()) {
         DrawItemsWithReflections();
     } else {
-        m_sprites.Begin(m_picture, ItemLook(), GetMagnifiedCellSize().width);
+        m_sprites.Begin(m_picture, ItemLook(), LargestItemSize());
         for (clItem* item : BackToFront())
             if (!item->IsDelimiter()) m_sprites.DrawUpright(item);
         m_sprites.End();

@@ -17,6 +17,8 @@ struct clCircleMetrics {
     int magnifiedSize; // m = N(x * 24 / 17)
 };
 clCircleMetrics CircleMetrics(int iconSize);
+// The largest width an item reaches in a circle: the front item magnified by m / s_min.
+double CircleLargestItemSize(const clCircleMetrics& m);
 
 // Animation steps of one turn (0 ... kTurnSteps - 1), kTurnStepMs apart.
 constexpr int kTurnSteps = 15;
@@ -53,6 +55,7 @@ protected:
     int StackMoveRule(const clPointD& p, clItem* target, int a, int b) override;
 
 private:
+    double LargestItemSize();
     void RefreshMetrics();
     void GetBackgroundRects(RECT& image, RECT& builtIn) override;
     void DrawItemsWithReflections();

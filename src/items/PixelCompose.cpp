@@ -68,14 +68,13 @@ void OverRow(uint32_t* d, const uint32_t* s, int n) {
         if (s[i]) d[i] = Over(d[i], s[i]);
 }
 
-// Four pixels, each scaled by its own factor (0 .. 255) before the blend.
-void OverFourScaled(uint32_t* d, const uint32_t* s, const uint32_t f[4]) {
+// Four pixels, each scaled by its own factor (0 .. 255, in 16-bit lanes: the first two pixels' in lo, the
+// last two's in hi) before the blend.
+inline void OverFourFactors(uint32_t* d, const uint32_t* s, __m128i flo, __m128i fhi) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
     const __m128i round = _mm_set1_epi16(128);
-    const __m128i flo = _mm_set_epi16(f[1], f[1], f[1], f[1], f[0], f[0], f[0], f[0]);
-    const __m128i fhi = _mm_set_epi16(f[3], f[3], f[3], f[3], f[2], f[2], f[2], f[2]);
     __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), flo), round);
     __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), fhi), round);
     lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
@@ -85,22 +84,32 @@ void OverFourScaled(uint32_t* d, const uint32_t* s, const uint32_t f[4]) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
 }
 
-// src scaled by k and by the coverage m (null: full) of each destination pixel, blended over d.
+// src scaled by k and by the coverage m (null: full) of each destination pixel, blended over d. A factor of
+// 255 leaves a pixel as it is and one of 0 clears it, so every group of four takes the same arithmetic.
 void OverRowCovered(uint32_t* d, const uint32_t* s, int n, uint32_t k, const uint8_t* m) {
     int i = 0;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi16(128);
+    const __m128i kv = _mm_set1_epi16(static_cast<short>(k));
     for (; i + 4 <= n; i += 4) {
-        uint32_t f[4];
-        uint32_t any = 0, all = 255;
-        for (int j = 0; j < 4; ++j) {
-            f[j] = m ? (k == 255 ? m[i + j] : Div255(k * m[i + j])) : k;
-            any |= f[j];
-            all &= f[j];
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF) continue;
+        __m128i f = kv; // one factor per 16-bit lane, four lanes
+        if (m) {
+            int cover;
+            std::memcpy(&cover, m + i, 4);
+            if (cover == 0) continue;
+            f = _mm_unpacklo_epi8(_mm_cvtsi32_si128(cover), zero);
+            if (k != 255) {
+                const __m128i t = _mm_add_epi16(_mm_mullo_epi16(f, kv), round);
+                f = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+            }
         }
-        if (!any) continue;
-        if (all == 255)
-            OverRow(d + i, s + i, 4);
-        else if (s[i] | s[i + 1] | s[i + 2] | s[i + 3])
-            OverFourScaled(d + i, s + i, f);
+        // Each pixel's factor across its four channels.
+        const __m128i pairs = _mm_unpacklo_epi16(f, f);       // f0 f0 f1 f1 f2 f2 f3 f3
+        const __m128i flo = _mm_unpacklo_epi32(pairs, pairs); // f0 x4, f1 x4
+        const __m128i fhi = _mm_unpackhi_epi32(pairs, pairs); // f2 x4, f3 x4
+        OverFourFactors(d + i, s + i, flo, fhi);
     }
     for (; i < n; ++i) {
         if (!s[i]) continue;
@@ -251,16 +260,57 @@ inline __m128i Mix(__m128i x, __m128i y, __m128i w) {
 
 } // namespace
 
+namespace {
+
+// The interpolated pixel between the four around it, one at a time; any of them may lie outside src.
+uint32_t BilinearPixel(const uint32_t* r0, const uint32_t* r1, int width, int x, int wx, __m128i wy) {
+    const __m128i zero = _mm_setzero_si128();
+    auto at = [&](const uint32_t* row, int i) -> int {
+        return row && i >= 0 && i < width ? static_cast<int>(row[i]) : 0;
+    };
+    // The upper pair in the low half of each register, the lower pair in the high half.
+    const __m128i left = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(at(r0, x)), _mm_cvtsi32_si128(at(r1, x))), zero);
+    const __m128i right = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(at(r0, x + 1)), _mm_cvtsi32_si128(at(r1, x + 1))), zero);
+    const __m128i across = Mix(left, right, _mm_set1_epi16(static_cast<short>(wx)));
+    const __m128i down = Mix(across, _mm_unpackhi_epi64(across, across), wy);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(down, down)));
+}
+
+// Upper and lower rows across for one destination pixel whose four source pixels all lie inside: the upper
+// mix in the low half, the lower in the high half, as BilinearPixel makes them.
+inline __m128i AcrossInside(const uint32_t* r0, const uint32_t* r1, int x, int wx) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i upper = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + x)), zero);
+    const __m128i lower = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + x)), zero);
+    return Mix(_mm_unpacklo_epi64(upper, lower), _mm_unpackhi_epi64(upper, lower),
+               _mm_set1_epi16(static_cast<short>(wx)));
+}
+
+// The destination columns whose two source columns both lie inside a source width wide: from first to
+// last, when the places grow from left to right.
+void InsideColumns(const std::vector<int>& xs, int width, int& first, int& last) {
+    const int n = static_cast<int>(xs.size());
+    first = 0;
+    while (first < n && xs[first] < 0)
+        ++first;
+    last = first;
+    while (last < n && xs[last] + 1 < width)
+        ++last;
+}
+
+} // namespace
+
 void ScaleBilinear(const clPixelView& src, double originX, double originY, double scaleX, double scaleY,
                    const clPixelView& dst) {
     if (dst.width <= 0 || dst.height <= 0 || scaleX <= 0 || scaleY <= 0) return;
-    std::vector<int> xs, wxs, ys, wys;
+    // Kept between calls: a moving ring scales every item every frame.
+    thread_local std::vector<int> xs, wxs, ys, wys;
     BilinearPlaces(dst.width, originX, scaleX, xs, wxs);
     BilinearPlaces(dst.height, originY, scaleY, ys, wys);
-    auto at = [&](const uint32_t* row, int x) -> uint32_t {
-        return row && x >= 0 && x < src.width ? row[x] : 0u;
-    };
-    const __m128i zero = _mm_setzero_si128();
+    int inFrom = 0, inTo = 0;
+    InsideColumns(xs, src.width, inFrom, inTo);
     for (int j = 0; j < dst.height; ++j) {
         const int y = ys[j];
         const uint32_t* r0 = y >= 0 && y < src.height ? src.Row(y) : nullptr;
@@ -271,21 +321,20 @@ void ScaleBilinear(const clPixelView& src, double originX, double originY, doubl
             continue;
         }
         const __m128i wy = _mm_set1_epi16(static_cast<short>(wys[j]));
-        for (int i = 0; i < dst.width; ++i) {
-            const int x = xs[i];
-            // The upper pair in the low half of each register, the lower pair in the high half.
-            const __m128i left =
-                _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(at(r0, x))),
-                                                     _mm_cvtsi32_si128(static_cast<int>(at(r1, x)))),
-                                  zero);
-            const __m128i right =
-                _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(at(r0, x + 1))),
-                                                     _mm_cvtsi32_si128(static_cast<int>(at(r1, x + 1)))),
-                                  zero);
-            const __m128i across = Mix(left, right, _mm_set1_epi16(static_cast<short>(wxs[i])));
-            const __m128i down = Mix(across, _mm_unpackhi_epi64(across, across), wy);
-            d[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(down, down)));
+        const bool rowsInside = r0 && r1;
+        const int from = rowsInside ? inFrom : dst.width, to = rowsInside ? inTo : dst.width;
+        int i = 0;
+        for (; i < from; ++i)
+            d[i] = BilinearPixel(r0, r1, src.width, xs[i], wxs[i], wy);
+        // Two destination pixels at a time, mixed down together.
+        for (; i + 2 <= to; i += 2) {
+            const __m128i a = AcrossInside(r0, r1, xs[i], wxs[i]);
+            const __m128i b = AcrossInside(r0, r1, xs[i + 1], wxs[i + 1]);
+            const __m128i down = Mix(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b), wy);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(down, down));
         }
+        for (; i < dst.width; ++i)
+            d[i] = BilinearPixel(r0, r1, src.width, xs[i], wxs[i], wy);
     }
 }
 
@@ -294,7 +343,26 @@ namespace {
 // Alpha by f / 255, the colour by (f / 255)^2.
 void FadeInto(const uint32_t* s, uint32_t* d, int w, int f) {
     const uint32_t f2 = Div255(static_cast<uint32_t>(f * f));
-    for (int i = 0; i < w; ++i) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i factors = _mm_set_epi16(
+        static_cast<short>(f), static_cast<short>(f2), static_cast<short>(f2), static_cast<short>(f2),
+        static_cast<short>(f), static_cast<short>(f2), static_cast<short>(f2), static_cast<short>(f2));
+    const __m128i round = _mm_set1_epi16(128);
+    auto scale = [&](__m128i v16) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(v16, factors), round);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    int i = 0;
+    for (; i + 4 <= w; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        // A pixel without alpha becomes clear, whatever its colour.
+        const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(p, alphaBits), zero);
+        const __m128i out =
+            _mm_packus_epi16(scale(_mm_unpacklo_epi8(p, zero)), scale(_mm_unpackhi_epi8(p, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_andnot_si128(clear, out));
+    }
+    for (; i < w; ++i) {
         const uint32_t p = s[i];
         if ((p >> 24) == 0) {
             d[i] = 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -280,3 +282,113 @@ TEST(PixelCompose, RectanglesRoundOutwardJoinAndClip) {
 }
 
 } // namespace
+
+namespace {
+
+// Premultiplied pixels of every kind, spread over a picture by a fixed pseudo-random walk; some clear, some
+// with colour but no alpha (which a fade must clear).
+clPixelPicture NoisePicture(int w, int h, uint32_t seed) {
+    clPixelPicture p;
+    p.Resize(w, h);
+    const std::vector<uint32_t> samples = SamplePixels();
+    for (uint32_t& px : p.pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        px = (seed >> 29) == 0 ? 0x00402010u : samples[(seed >> 8) % samples.size()];
+    }
+    return p;
+}
+
+// Interpolation written out one channel at a time: across first, then down, each in 256ths rounded down,
+// the outside counting as clear.
+uint32_t PlainBilinear(const clPixelPicture& src, double originX, double originY, double scaleX,
+                       double scaleY, int i, int j) {
+    auto place = [](double origin, double scale, int k, int& first, int& share) {
+        const double u = origin + (k + 0.5) / scale - 0.5;
+        first = static_cast<int>(std::floor(u));
+        share = static_cast<int>((u - std::floor(u)) * 256 + 0.5);
+        if (share == 256) ++first, share = 0;
+    };
+    int x, wx, y, wy;
+    place(originX, scaleX, i, x, wx);
+    place(originY, scaleY, j, y, wy);
+    auto at = [&](int px, int py) -> uint32_t {
+        return px >= 0 && py >= 0 && px < src.width && py < src.height ? At(src, px, py) : 0u;
+    };
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        auto c = [&](int px, int py) { return (at(px, py) >> shift) & 255; };
+        const uint32_t top = (c(x, y) * (256 - wx) + c(x + 1, y) * wx) >> 8;
+        const uint32_t bottom = (c(x, y + 1) * (256 - wx) + c(x + 1, y + 1) * wx) >> 8;
+        out |= ((top * (256 - wy) + bottom * wy) >> 8) << shift;
+    }
+    return out;
+}
+
+} // namespace
+
+// The fast interpolation against the plain one on noisy pictures: shrinking and growing, origins inside,
+// before and past the source (so rows and columns reach outside on every side), odd and even widths, and a
+// source that is a part of a larger picture (stride wider than the width).
+TEST(PixelCompose, ScaleBilinearMatchesPlainInterpolation) {
+    struct Case {
+        int srcW, srcH, dstW, dstH;
+        double originX, originY, scaleX, scaleY;
+    };
+    const Case cases[] = {
+        {17, 13, 12, 9, 0, 0, 0.7, 0.7},
+        {17, 13, 20, 16, -2.3, -1.7, 0.83, 0.91},
+        {9, 9, 9, 9, 0.5, 0.25, 1.0, 1.0},
+        {9, 9, 4, 4, 3.9, 4.6, 0.51, 0.55},
+        {30, 2, 31, 5, -0.4, -1.1, 0.99, 0.6},
+        {5, 20, 7, 11, 1.1, 2.2, 1.7, 0.5},
+        {51, 51, 40, 40, 3 - 3 / 0.77, 3 - 3 / 0.77, 0.77, 0.77},
+        {1, 1, 3, 3, -1, -1, 1.5, 1.5},
+    };
+    for (const Case& c : cases) {
+        // The source sits inside a wider picture whose other pixels must not leak in.
+        const clPixelPicture whole = NoisePicture(c.srcW + 5, c.srcH, 7u + c.srcW);
+        clPixelView src = whole.View();
+        src.pixels += 2;
+        src.width = c.srcW;
+        clPixelPicture part;
+        part.Resize(c.srcW, c.srcH);
+        for (int y = 0; y < c.srcH; ++y)
+            std::memcpy(&part.pixels[static_cast<size_t>(y) * c.srcW], src.Row(y), c.srcW * 4u);
+        clPixelPicture out;
+        out.Resize(c.dstW, c.dstH);
+        ScaleBilinear(src, c.originX, c.originY, c.scaleX, c.scaleY, out.View());
+        for (int j = 0; j < c.dstH; ++j)
+            for (int i = 0; i < c.dstW; ++i)
+                ASSERT_EQ(At(out, i, j), PlainBilinear(part, c.originX, c.originY, c.scaleX, c.scaleY, i, j))
+                    << c.srcW << "x" << c.srcH << " -> " << c.dstW << "x" << c.dstH << " at " << i << ","
+                    << j;
+    }
+}
+
+// Both reflections against a plain fade of every pixel: alpha by f / 255, colour by (f / 255)^2 (rounded as
+// GDI rounds), a pixel without alpha cleared; widths around the groups of four.
+TEST(PixelCompose, ReflectionsMatchPlainFade) {
+    auto div255 = [](uint32_t t) { return (t + 127) / 255; };
+    auto fade = [&](uint32_t p, uint32_t f) -> uint32_t {
+        if ((p >> 24) == 0) return 0;
+        const uint32_t f2 = div255(f * f);
+        return div255((p >> 24) * f) << 24 | div255(((p >> 16) & 255) * f2) << 16 |
+               div255(((p >> 8) & 255) * f2) << 8 | div255((p & 255) * f2);
+    };
+    for (int w : {1, 3, 4, 5, 8, 11}) {
+        const int h = 9;
+        const clPixelPicture src = NoisePicture(w + 2, h + 1, 31u * w);
+        clPixelPicture full, half;
+        ReflectFullInto(src.View(), w, h, full);
+        ReflectHalfInto(src.View(), w, h, half);
+        for (int k = 0; k < h; ++k)
+            for (int x = 0; x < w; ++x) {
+                EXPECT_EQ(At(full, x, k), fade(At(src, x, h - 1 - k), 255 - k * 255 / (h - 1)))
+                    << w << "," << k;
+                const uint32_t mirrored = k < h / 2 ? fade(At(src, x, h - 1 - k), 255 - k * 255 / (h / 2 + 1))
+                                          : k < (h + 1) / 2 ? fade(At(src, x, k), 255 - k * 255 / (h / 2 + 1))
+                                                            : 0u;
+                EXPECT_EQ(At(half, x, k), mirrored) << w << "," << k;
+            }
+    }
+}
