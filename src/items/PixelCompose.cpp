@@ -186,9 +186,38 @@ inline __m128 PixelToFloats(uint32_t p) {
 
 } // namespace
 
+namespace {
+
+// Halving from the top-left corner: each pixel the mean of a block of four (outside counting as clear),
+// rounded to the nearest whole value with halves to even, as the general averaging rounds it.
+void Halve(const clPixelView& src, const clPixelView& dst) {
+    for (int j = 0; j < dst.height; ++j) {
+        const uint32_t* r0 = 2 * j < src.height ? src.Row(2 * j) : nullptr;
+        const uint32_t* r1 = 2 * j + 1 < src.height ? src.Row(2 * j + 1) : nullptr;
+        uint32_t* d = dst.Row(j);
+        for (int i = 0; i < dst.width; ++i) {
+            const int x = 2 * i;
+            auto at = [&](const uint32_t* row, int k) { return row && k < src.width ? row[k] : 0u; };
+            const uint32_t a = at(r0, x), b = at(r0, x + 1), c = at(r1, x), e = at(r1, x + 1);
+            uint32_t out = 0;
+            if (a | b | c | e)
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const uint32_t sum = ((a >> shift) & 255) + ((b >> shift) & 255) + ((c >> shift) & 255) +
+                                         ((e >> shift) & 255);
+                    const uint32_t q = sum >> 2, r = sum & 3;
+                    out |= (q + (r > 2 || (r == 2 && (q & 1)) ? 1 : 0)) << shift;
+                }
+            d[i] = out;
+        }
+    }
+}
+
+} // namespace
+
 void ScaleArea(const clPixelView& src, double originX, double originY, double scaleX, double scaleY,
                const clPixelView& dst) {
     if (dst.width <= 0 || dst.height <= 0 || scaleX <= 0 || scaleY <= 0) return;
+    if (originX == 0 && originY == 0 && scaleX == 0.5 && scaleY == 0.5) return Halve(src, dst);
     const Taps across = MakeTaps(dst.width, src.width, originX, scaleX);
     const Taps down = MakeTaps(dst.height, src.height, originY, scaleY);
     // Rows of src averaged across first, four channels each; only the rows some destination row needs.

@@ -392,3 +392,30 @@ TEST(PixelCompose, ReflectionsMatchPlainFade) {
             }
     }
 }
+
+// Averaging down to half from the corner (how smaller sizes start) against a plain mean of each block of
+// four, halves rounded to even, on noisy pictures of odd and even sizes and a part of a wider picture.
+TEST(PixelCompose, HalvingMatchesPlainBlockMeans) {
+    for (int w : {1, 2, 7, 10})
+        for (int h : {1, 5, 8}) {
+            const clPixelPicture whole = NoisePicture(w + 3, h, 11u * w + h);
+            clPixelView src = whole.View();
+            src.pixels += 1;
+            src.width = w;
+            clPixelPicture half;
+            half.Resize((w + 1) / 2, (h + 1) / 2);
+            ScaleArea(src, 0, 0, 0.5, 0.5, half.View());
+            for (int j = 0; j < half.height; ++j)
+                for (int i = 0; i < half.width; ++i) {
+                    uint32_t want = 0;
+                    for (int shift = 0; shift < 32; shift += 8) {
+                        double sum = 0;
+                        for (int y = 2 * j; y < std::min(h, 2 * j + 2); ++y)
+                            for (int x = 2 * i; x < std::min(w, 2 * i + 2); ++x)
+                                sum += (src.Row(y)[x] >> shift) & 255;
+                        want |= static_cast<uint32_t>(std::nearbyint(sum / 4)) << shift;
+                    }
+                    EXPECT_EQ(At(half, i, j), want) << w << "x" << h << " at " << i << "," << j;
+                }
+        }
+}
