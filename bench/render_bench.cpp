@@ -10,6 +10,7 @@
 #include "groups/GroupStore.h"
 #include "groups/GroupVertical.h"
 #include "groups/GroupWindow.h"
+#include "groups/LayeredPresenter.h"
 #include "items/Bitmap.h"
 #include "items/Drawing.h"
 #include "items/ItemLook.h"
@@ -121,27 +122,6 @@ void PaintAndPresent(clGroupWindow* window, clLayeredPresenter& presenter) {
     const clBitmap& picture = group->GetPicture();
     presenter.Present(window->GetSafeHwnd(), picture.GetMemoryDC(), {rc.left, rc.top},
                       {picture.GetWidth(), picture.GetHeight()}, true, group->GetChangedRect());
-}
-
-// One layered update of the window from source at dst, of the whole picture or only its dirty part (null:
-// whole); false when the system refused it.
-bool PresentLayered(HWND window, HDC source, POINT dst, SIZE size, const RECT* dirty) {
-    POINT src = {0, 0};
-    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    HDC screen = GetDC(nullptr);
-    UPDATELAYEREDWINDOWINFO info = {};
-    info.cbSize = sizeof(info);
-    info.hdcDst = screen;
-    info.pptDst = &dst;
-    info.psize = &size;
-    info.hdcSrc = source;
-    info.pptSrc = &src;
-    info.pblend = &blend;
-    info.dwFlags = ULW_ALPHA;
-    info.prcDirty = dirty;
-    const bool done = UpdateLayeredWindowIndirect(window, &info) != FALSE;
-    ReleaseDC(nullptr, screen);
-    return done;
 }
 
 // A shown group window of the layout kind holding count bench items, its top-left at at; the caller

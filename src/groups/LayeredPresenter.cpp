@@ -8,9 +8,7 @@ clPresentKind ChoosePresent(const clPresented& last, POINT at, SIZE size, bool p
     return clPresentKind::kPart;
 }
 
-namespace {
-
-bool UpdateWindow(HWND window, HDC source, POINT at, SIZE size, const RECT* dirty) {
+bool PresentLayered(HWND window, HDC source, POINT at, SIZE size, const RECT* dirty) {
     POINT src = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     // No screen DC: the system's palette is the one wanted, and two calls to the window server fewer.
@@ -27,15 +25,13 @@ bool UpdateWindow(HWND window, HDC source, POINT at, SIZE size, const RECT* dirt
     return UpdateLayeredWindowIndirect(window, &info) != FALSE;
 }
 
-} // namespace
-
 bool clLayeredPresenter::Present(HWND window, HDC source, POINT at, SIZE size, bool plain,
                                  const RECT& changed) {
     const clPresentKind kind = ChoosePresent(m_last, at, size, plain, changed);
     if (kind == clPresentKind::kNothing) return true;
-    bool done = kind == clPresentKind::kPart && UpdateWindow(window, source, at, size, &changed);
+    bool done = kind == clPresentKind::kPart && PresentLayered(window, source, at, size, &changed);
     // A refused part (the window's size changed meanwhile) goes over whole.
-    if (!done) done = UpdateWindow(window, source, at, size, nullptr);
+    if (!done) done = PresentLayered(window, source, at, size, nullptr);
     m_last.valid = done;
     m_last.at = at;
     m_last.size = size;

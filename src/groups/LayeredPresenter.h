@@ -20,6 +20,10 @@ struct clPresented {
 // before it at the same place and size, both plain; nothing when changed is empty, else the part changed.
 clPresentKind ChoosePresent(const clPresented& last, POINT at, SIZE size, bool plain, const RECT& changed);
 
+// One layered update of window from source at at, of the whole picture or only its dirty part (null: whole);
+// false when the system refused it.
+bool PresentLayered(HWND window, HDC source, POINT at, SIZE size, const RECT* dirty);
+
 class clLayeredPresenter {
 public:
     // Hands source (size at at, screen coordinates) to window; changed is the part that differs from the
