@@ -3,6 +3,7 @@
 #include "app/InstanceRequest.h"
 #include "app/QuorvinDlg.h"
 #include "app/ReturnFiles.h"
+#include "core/SystemFunction.h"
 #include "core/Settings.h"
 
 #include <commctrl.h>
@@ -78,8 +79,7 @@ BOOL CQuorvinApp::InitInstance() {
 
     // Files dragged from processes of lower integrity must still reach the group windows.
     using FilterFn = BOOL(WINAPI*)(UINT, DWORD);
-    if (auto filter = reinterpret_cast<FilterFn>(
-            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "ChangeWindowMessageFilter")))) {
+    if (auto filter = SystemFunction<FilterFn>("user32.dll", "ChangeWindowMessageFilter")) {
         filter(0x0049, MSGFLT_ADD);  // WM_COPYGLOBALDATA
         filter(0x0233, MSGFLT_ADD);  // WM_DROPFILES
     }

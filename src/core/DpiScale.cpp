@@ -1,4 +1,5 @@
 #include "core/DpiScale.h"
+#include "core/SystemFunction.h"
 
 namespace {
 
@@ -36,12 +37,7 @@ unsigned SystemDpi() {
 unsigned MonitorDpi(HMONITOR monitor) {
     // Looked up at run time: the function is missing before Windows 8.1.
     using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-    static const GetDpiForMonitorFn getDpi = [] {
-        HMODULE shcore = LoadLibraryA("shcore.dll");
-        return shcore ? reinterpret_cast<GetDpiForMonitorFn>(
-                            reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
-                      : nullptr;
-    }();
+    static const auto getDpi = SystemFunction<GetDpiForMonitorFn>("shcore.dll", "GetDpiForMonitor");
     UINT x = 0, y = 0;
     const int kEffectiveDpi = 0;
     if (monitor && getDpi && SUCCEEDED(getDpi(monitor, kEffectiveDpi, &x, &y)) && x > 0) return x;
@@ -51,12 +47,7 @@ unsigned MonitorDpi(HMONITOR monitor) {
 unsigned WindowDpi(HWND window) {
     // Looked up at run time: the function is missing before Windows 10 1607.
     using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    static const GetDpiForWindowFn getDpi = [] {
-        HMODULE user = GetModuleHandleA("user32.dll");
-        return user ? reinterpret_cast<GetDpiForWindowFn>(
-                          reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")))
-                    : nullptr;
-    }();
+    static const auto getDpi = SystemFunction<GetDpiForWindowFn>("user32.dll", "GetDpiForWindow");
     if (!window) return SystemDpi();
     if (getDpi) {
         const UINT dpi = getDpi(window);

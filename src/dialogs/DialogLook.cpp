@@ -1,4 +1,5 @@
 #include "dialogs/DialogLook.h"
+#include "core/SystemFunction.h"
 
 #include <commdlg.h>
 
@@ -11,11 +12,8 @@ const DWORD kEnableTab = 0x00000002 | 0x00000004;
 
 void EnableTabPageTexture(HWND dialog) {
     // Looked up at run time: the theme library may be absent, and then the plain background is right.
-    static HMODULE library = LoadLibraryA("uxtheme.dll");
-    if (!library) return;
     using EnableFn = HRESULT(WINAPI*)(HWND, DWORD);
-    static auto enable = reinterpret_cast<EnableFn>(
-        reinterpret_cast<void*>(GetProcAddress(library, "EnableThemeDialogTexture")));
+    static const auto enable = SystemFunction<EnableFn>("uxtheme.dll", "EnableThemeDialogTexture");
     if (enable) enable(dialog, kEnableTab);
 }
 
