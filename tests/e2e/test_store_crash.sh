@@ -11,14 +11,18 @@ for round in $(seq 1 "$rounds"); do
   wait_until 20 '[ -n "$(group_windows)" ]' || fail "round $round: no group shown"
   read -r _ gx gy gw gh < <(group_windows | head -1)
   before=$(store_groups)
-  # Drag the group to and fro; every release asks for a save within one 200 ms tick.
+  # Drag the group right in six steps and back in six; every release asks for a save within 200 ms.
+  # (Steps that went to and fro left the saves holding the starting place about as often as not.)
   ( for i in $(seq 1 12); do
-      dx=$(( (i % 2) * 40 - 20 ))
+      dx=$(( i <= 6 ? 12 : -12 ))
       xdotool mousemove $((gx + 6)) $((gy + gh - 6)) mousedown 1 mousemove $((gx + 6 + dx)) $((gy + gh - 6)) mouseup 1
       gx=$((gx + dx)); sleep 0.05
     done ) &
   burst=$!
-  sleep "0.$(( RANDOM % 9 + 1 ))"
+  # A slow start can hold the first drags back for a while, so the kill waits for the first save of
+  # the burst and then falls at a random moment among the saves that follow.
+  wait_until 6 '[ "$(store_groups)" != "$before" ]' || true
+  sleep "0.$(( RANDOM % 6 ))"
   for p in $(tessaly_pids); do kill -9 "$p" 2>/dev/null || true; done
   wait "$burst" 2>/dev/null || true
   wait_until 10 '! tessaly_running' || fail "round $round: Tessaly survived kill -9"
