@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -570,7 +571,7 @@ clItem* LargestItemAt(const std::vector<clItem*>& sortedSmallestFirst, const clP
 
 void clGroup::FitPictureToSize() {
     const RECT size = GetSize();
-    m_picture.Resize(size.right, size.bottom);
+    ResizePicture(size.right, size.bottom);
     SetModified();
 }
 
@@ -582,7 +583,7 @@ bool clGroup::ReflectionClip(int styleKind, int pw, int ph, Gdiplus::GraphicsPat
     return style.BuildReflectionClip(clip, reference, ScaleLength(ReferenceScale(GetIconSize()), m_dpi));
 }
 
-void clGroup::PaintBackground() {
+void clGroup::PrepareBackground() {
     if (m_backgroundChanged || m_backgroundCache.GetWidth() != m_picture.GetWidth() ||
         m_backgroundCache.GetHeight() != m_picture.GetHeight()) {
         m_backgroundCache.Resize(m_picture.GetWidth(), m_picture.GetHeight());
@@ -606,7 +607,6 @@ void clGroup::PaintBackground() {
         g.Flush(Gdiplus::FlushIntentionSync);
         GdiFlush();
     }
-    m_backgroundCache.CopyTo(m_picture);
 }
 
 void clGroup::SettleItems() {
@@ -614,8 +614,27 @@ void clGroup::SettleItems() {
     SetModified();
 }
 
-void clGroup::SetChangedRect(bool whole, const RECT& items) {
-    m_changedRect = whole ? RECT{0, 0, m_picture.GetWidth(), m_picture.GetHeight()} : items;
+void clGroup::ResizePicture(int w, int h) {
+    if (w == m_picture.GetWidth() && h == m_picture.GetHeight()) return;
+    m_picture.Resize(w, h);
+    // New pixels: the next repaint cannot keep any of the last one's.
+    m_pictureRemade = true;
+}
+
+RECT clGroup::ComposeChanged(bool whole) {
+    const int w = m_picture.GetWidth(), h = m_picture.GetHeight();
+    whole = whole || m_pictureRemade;
+    m_pictureRemade = false;
+    const RECT area = whole ? RECT{0, 0, w, h} : ClipRect(m_sprites.ChangedRect(), w, h);
+    if (!IsEmptyRect(area) && m_backgroundCache.GetWidth() == w && m_backgroundCache.GetHeight() == h) {
+        const size_t offset = static_cast<size_t>(area.left) * 4;
+        const size_t bytes = static_cast<size_t>(area.right - area.left) * 4;
+        for (int y = area.top; y < area.bottom; ++y)
+            std::memcpy(m_picture.GetRow(y) + offset, m_backgroundCache.GetRow(y) + offset, bytes);
+    }
+    m_sprites.Compose(area);
+    m_changedRect = area;
+    return area;
 }
 
 void clGroup::GetBackgroundRects(RECT& image, RECT& builtIn) {
@@ -625,7 +644,7 @@ void clGroup::GetBackgroundRects(RECT& image, RECT& builtIn) {
 void clGroup::OnResize(const RECT& rect) {
     (void)rect;
     const RECT size = GetSize();
-    m_picture.Resize(size.right - size.left, size.bottom - size.top);
+    ResizePicture(size.right - size.left, size.bottom - size.top);
     Relayout();
 }
 

@@ -180,11 +180,13 @@ protected:
     // The figure reflections are drawn in for a picture of pw x ph (the caption band left out); false
     // when the style in use gives none (built-in styles draw no reflections).
     bool ReflectionClip(int styleKind, int pw, int ph, Gdiplus::GraphicsPath& clip) const;
-    // Draws the background into the picture from a cache that is redrawn only when the style or the
-    // picture's size changed.
-    void PaintBackground();
-    // Ends a Paint: the whole picture changed, or only items within items.
-    void SetChangedRect(bool whole, const RECT& items);
+    // Makes the background picture again when the style or the picture's size changed.
+    void PrepareBackground();
+    // Ends a Paint whose items went to m_sprites (after its End): only where the picture changed (all of it
+    // when whole), the background is copied back and the items blended again. Returns that part, which the
+    // window presents.
+    RECT ComposeChanged(bool whole);
+    void ResizePicture(int w, int h);
     // Where a folder style's image and a built-in figure are drawn in the picture.
     virtual void GetBackgroundRects(RECT& image, RECT& builtIn);
     // Gives the picture the size the group needs now and asks for a repaint.
@@ -201,6 +203,7 @@ protected:
     clIGroupEnvironment& m_environment;
     clBitmap m_picture;
     clBitmap m_backgroundCache;
+    bool m_pictureRemade = true;
     std::string m_name;
     int32_t m_positionLocked = 0;
     clIGroupHost* m_window = nullptr;

@@ -249,7 +249,7 @@ void clGroupCircle::Paint() {
     // A new background or caption changes pixels no item covers.
     bool whole = IsBackgroundChanged() != 0 || m_captionShown != !m_name.empty();
     m_captionShown = !m_name.empty();
-    PaintBackground();
+    PrepareBackground();
     ApplyFrameToItems();
     if (m_rotating) {
         clPointD p;
@@ -269,8 +269,8 @@ void clGroupCircle::Paint() {
     if (!m_name.empty()) {
         m_caption.SetDpi(m_dpi);
         whole = m_caption.Update(m_name, m_picture.GetWidth(), false) || whole;
-        m_caption.DrawOnto(m_picture, Scaled(StyleInUse().CaptionBottomOffset()));
     }
-    SetChangedRect(whole, m_sprites.ChangedRect());
+    const RECT area = ComposeChanged(whole);
+    if (!m_name.empty()) m_caption.DrawOnto(m_picture, Scaled(StyleInUse().CaptionBottomOffset()), area);
     if (!m_rotating) m_modified = 0;
 }

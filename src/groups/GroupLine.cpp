@@ -165,7 +165,7 @@ void clGroupLine::Paint() {
     // A new background or caption changes pixels no item covers.
     bool whole = IsBackgroundChanged() != 0 || m_captionShown != !m_name.empty();
     m_captionShown = !m_name.empty();
-    PaintBackground();
+    PrepareBackground();
     ApplyFrameToItems();
     if (IsReflectionOn() && StyleInUseHasReflectionClip()) {
         DrawItemsWithReflections();
@@ -178,8 +178,8 @@ void clGroupLine::Paint() {
     if (!m_name.empty()) {
         m_caption.SetDpi(m_dpi);
         whole = m_caption.Update(m_name, m_picture.GetWidth(), true) || whole;
-        m_caption.DrawOnto(m_picture, Scaled(StyleInUse().CaptionBottomOffset()));
     }
-    SetChangedRect(whole, m_sprites.ChangedRect());
+    const RECT area = ComposeChanged(whole);
+    if (!m_name.empty()) m_caption.DrawOnto(m_picture, Scaled(StyleInUse().CaptionBottomOffset()), area);
     m_modified = 0;
 }

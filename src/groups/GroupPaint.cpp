@@ -63,13 +63,17 @@ void clGroupCaption::Make(const std::string& name, int pictureWidth) {
     m_made = true;
 }
 
-void clGroupCaption::DrawOnto(clBitmap& target, int bottomOffset) const {
+void clGroupCaption::DrawOnto(clBitmap& target, int bottomOffset, const RECT& area) const {
     const int w = m_picture.GetWidth(), h = m_picture.GetHeight();
     const int x = (target.GetWidth() - m_captionWidth) / 2;
     const int y = target.GetHeight() - h - bottomOffset;
+    const int left = std::max<int>(x, area.left), top = std::max<int>(y, area.top);
+    const int right = std::min<int>(x + w, area.right), bottom = std::min<int>(y + h, area.bottom);
+    if (right <= left || bottom <= top) return;
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     GdiFlush();
-    AlphaBlend(target.GetMemoryDC(), x, y, w, h, m_picture.GetMemoryDC(), 0, 0, w, h, blend);
+    AlphaBlend(target.GetMemoryDC(), left, top, right - left, bottom - top, m_picture.GetMemoryDC(), left - x,
+               top - y, right - left, bottom - top, blend);
     GdiFlush();
 }
 

@@ -21,8 +21,9 @@ public:
         if (dpi != m_dpi) m_made = false;
         m_dpi = dpi;
     }
-    // Blends the caption centred at the bottom of target, bottomOffset pixels above its lower edge.
-    void DrawOnto(clBitmap& target, int bottomOffset) const;
+    // Blends the caption centred at the bottom of target, bottomOffset pixels above its lower edge, only
+    // within area.
+    void DrawOnto(clBitmap& target, int bottomOffset, const RECT& area) const;
     int GetCaptionWidth() const { return m_captionWidth; }
     const clBitmap& GetPicture() const { return m_picture; }
 

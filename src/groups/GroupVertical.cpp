@@ -97,12 +97,12 @@ void clGroupVertical::GetBackgroundRects(RECT& image, RECT& builtIn) {
 
 void clGroupVertical::Paint() {
     const bool whole = IsBackgroundChanged() != 0;
-    PaintBackground();
+    PrepareBackground();
     ApplyFrameToItems();
     m_sprites.Begin(m_picture, ItemLook(), GetMagnifiedCellSize().height);
     for (clItem* item : SortedByHeight(GetItems()))
         if (!item->IsDelimiter()) m_sprites.DrawUpright(item);
     m_sprites.End();
-    SetChangedRect(whole, m_sprites.ChangedRect());
+    ComposeChanged(whole);
     m_modified = 0;
 }

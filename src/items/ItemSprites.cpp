@@ -51,6 +51,7 @@ void clItemSprites::Begin(clBitmap& picture, const clLookSettings& look, double 
     m_clipped = false;
     m_currentItem = nullptr;
     m_current = nullptr;
+    m_blends.clear();
     for (auto& entry : m_entries) {
         entry.second.used = false;
         entry.second.now = Placed();
@@ -210,7 +211,7 @@ void clItemSprites::DrawUpright(clItem* item) {
     m_currentAlpha = alpha;
     const clPointD c = item->GetPosition();
     const int x = RoundHalfUp(c.x - s.look.w / 2) - s.boxX, y = RoundHalfUp(c.y - s.look.h / 2) - s.boxY;
-    BlendOver(m_target, x, y, s.picture.View(), alpha);
+    m_blends.push_back({&s.picture, x, y, alpha, false});
     Entry& e = m_entries[item];
     e.now.upright = {x, y, x + s.picture.width, y + s.picture.height};
     e.now.uprightVersion = s.version;
@@ -238,12 +239,26 @@ void clItemSprites::DrawReflection(clItem* item, Reflection kind, int x, int y, 
         s.reflectionH = h;
         s.reflectionVersion = ++m_versions;
     }
-    BlendOver(m_target, x, y, s.reflection.View(), m_currentAlpha, m_clipped ? &m_mask : nullptr);
+    m_blends.push_back({&s.reflection, x, y, m_currentAlpha, m_clipped});
     Entry& e = m_entries[item];
     e.now.reflection = {x, y, x + s.reflection.width, y + s.reflection.height};
     e.now.reflectionVersion = s.reflectionVersion;
     e.now.alpha = m_currentAlpha;
     if (e.now.order < 0) e.now.order = m_order++;
+}
+
+void clItemSprites::Compose(const RECT& area) {
+    if (IsEmptyRect(area)) {
+        m_blends.clear();
+        return;
+    }
+    for (const Blend& b : m_blends) {
+        const RECT r = {b.x, b.y, b.x + b.picture->width, b.y + b.picture->height};
+        if (r.right <= area.left || r.left >= area.right || r.bottom <= area.top || r.top >= area.bottom)
+            continue;
+        BlendOver(m_target, b.x, b.y, b.picture->View(), b.alpha, b.masked ? &m_mask : nullptr, &area);
+    }
+    m_blends.clear();
 }
 
 void clItemSprites::SetReflectionClip(Gdiplus::GraphicsPath* clip, const std::string& context) {

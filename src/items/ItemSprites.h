@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class clBitmap;
 class clItem;
@@ -28,13 +29,17 @@ public:
     // The figure reflections are clipped to (null: none); the mask is made again only when context, which
     // names the figure, or the picture size differs from the last call.
     void SetReflectionClip(Gdiplus::GraphicsPath* clip, const std::string& context);
-    // Blends the item at its place.
+    // Shows the item at its place (blended by Compose, in the order of these calls).
     void DrawUpright(clItem* item);
-    // Blends the item's reflection (w x h pixels of its box, turned as kind says) with its top-left at (x,
+    // Shows the item's reflection (w x h pixels of its box, turned as kind says) with its top-left at (x,
     // y), within the reflection clip.
     void DrawReflection(clItem* item, Reflection kind, int x, int y, int w, int h);
     // Forgets the items the repaint did not draw.
     void End();
+    // After End: blends what the repaint showed, only within area; the picture there must hold the
+    // background. A repaint that composes only ChangedRect() over the picture of the last one gives the
+    // picture a whole repaint would.
+    void Compose(const RECT& area);
     // After End: the part of the picture where the items' pixels may differ from the last repaint's (the old
     // and new places of every item that moved, looks different, came, went or changed its turn in the
     // drawing order); the whole picture when the clip or the picture size changed. Empty when nothing did.
@@ -87,6 +92,14 @@ private:
     void MakeMask(Gdiplus::GraphicsPath* clip);
 
     void NoteChange(const RECT& r);
+
+    // One blend of a repaint, kept until Compose.
+    struct Blend {
+        const clPixelPicture* picture;
+        int x, y, alpha;
+        bool masked;
+    };
+    std::vector<Blend> m_blends;
 
     std::unordered_map<clItem*, Entry> m_entries;
     uint64_t m_versions = 0;

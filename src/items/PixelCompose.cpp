@@ -121,9 +121,15 @@ void OverRowCovered(uint32_t* d, const uint32_t* s, int n, uint32_t k, const uin
 } // namespace
 
 void BlendOver(const clPixelView& dst, int x, int y, const clPixelView& src, int alpha,
-               const clPixelMask* mask) {
-    const int left = std::max(0, x), top = std::max(0, y);
-    const int right = std::min(dst.width, x + src.width), bottom = std::min(dst.height, y + src.height);
+               const clPixelMask* mask, const RECT* clip) {
+    int left = std::max(0, x), top = std::max(0, y);
+    int right = std::min(dst.width, x + src.width), bottom = std::min(dst.height, y + src.height);
+    if (clip) {
+        left = std::max(left, static_cast<int>(clip->left));
+        top = std::max(top, static_cast<int>(clip->top));
+        right = std::min(right, static_cast<int>(clip->right));
+        bottom = std::min(bottom, static_cast<int>(clip->bottom));
+    }
     if (right <= left || bottom <= top || alpha <= 0) return;
     const bool masked =
         mask && !mask->coverage.empty() && mask->width == dst.width && mask->height == dst.height;

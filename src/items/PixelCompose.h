@@ -32,9 +32,9 @@ struct clPixelMask {
 // Blends src with its top-left corner at (x, y) of dst (parts outside dst are left out): every channel
 // becomes src + dst * (255 - src alpha) / 255, rounded as GDI's AlphaBlend rounds. alpha below 255 first
 // scales every channel of src by alpha / 255; mask, when not empty, scales src by the coverage at the
-// destination pixel.
+// destination pixel. clip, when given, leaves every pixel of dst outside it as it is.
 void BlendOver(const clPixelView& dst, int x, int y, const clPixelView& src, int alpha = 255,
-               const clPixelMask* mask = nullptr);
+               const clPixelMask* mask = nullptr, const RECT* clip = nullptr);
 
 // Fills dst by area averaging: pixel (i, j) of dst is the mean of the part of src between
 // originX + i / scaleX and originX + (i + 1) / scaleX across (and the same down); pixels outside src count

@@ -1,5 +1,6 @@
-// A repaint reports the part of the picture it changed, and the window hands over only that part: every
-// pixel that differs from the picture before must lie within it, or the screen keeps stale pixels.
+// A repaint reports the part of the picture it changed, composes only that part again and the window hands
+// over only that part: every pixel that differs from the picture before must lie within it, or the picture
+// and the screen keep stale pixels.
 #include "groups/GroupCircle.h"
 #include "groups/GroupLine.h"
 #include "groups/GroupVertical.h"
@@ -101,6 +102,17 @@ TEST(ChangedRect, CoversEveryChangedPixel) {
                     EXPECT_EQ(StalePixels(before, group->GetPicture(), changed, where), 0)
                         << "layout " << layout << " reflection " << reflection << " frame " << frame
                         << " after " << step.first << ":" << where;
+                    // Only the changed part was composed again over the last picture: the result must be
+                    // the picture a whole repaint gives.
+                    clBitmap partial;
+                    partial.Resize(group->GetPicture().GetWidth(), group->GetPicture().GetHeight());
+                    group->GetPicture().CopyTo(partial);
+                    group->MarkBackgroundChanged();
+                    group->Paint();
+                    where.clear();
+                    EXPECT_EQ(StalePixels(group->GetPicture(), partial, RECT{0, 0, 0, 0}, where), 0)
+                        << "layout " << layout << " reflection " << reflection << " frame " << frame
+                        << " composed after " << step.first << " differs from a whole repaint:" << where;
                     if (step.first == "small step" || step.first == "nothing") {
                         // Presenting only the changed part must leave most of the picture out.
                         const long area = (changed.right - changed.left) * (changed.bottom - changed.top);
