@@ -124,6 +124,17 @@ void PaintAndPresent(clGroupWindow* window, clLayeredPresenter& presenter) {
                       {picture.GetWidth(), picture.GetHeight()}, true, group->GetChangedRect());
 }
 
+// Runs a message loop for ms milliseconds, sleeping in GetMessage as the program does.
+void PumpFor(double ms) {
+    UINT_PTR timer = SetTimer(nullptr, 0, static_cast<UINT>(ms), nullptr);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_TIMER && msg.wParam == timer) break;
+        DispatchMessageA(&msg);
+    }
+    KillTimer(nullptr, timer);
+}
+
 // A shown group window of the layout kind holding count bench items, its top-left at at; the caller
 // deletes it.
 clGroupWindow* ShowBenchGroup(int kind, int count, Gdiplus::Bitmap* icon, POINT at = {0, 0}) {
@@ -136,6 +147,7 @@ clGroupWindow* ShowBenchGroup(int kind, int count, Gdiplus::Bitmap* icon, POINT 
     const RECT size = group->GetSize();
     window->SetPosition({at.x, at.y, at.x + size.right, at.y + size.bottom}, false);
     ShowWindow(window->GetSafeHwnd(), SW_SHOWNOACTIVATE);
+    PumpFor(150);
     return window;
 }
 
@@ -165,7 +177,7 @@ void BenchRenderCycles(Gdiplus::Bitmap* icon, Summary& summary) {
                     clGroupWindow* window = ShowBenchGroup(kind, n, icon);
                     clGroup* group = window->GetGroup();
                     const RECT size = group->GetSize();
-                    std::vector<double> times;
+                    std::vector<double> times, floors;
                     const bool across = kind != 2;
                     const long extent = across ? size.right : size.bottom;
                     clLayeredPresenter presenter;
@@ -177,11 +189,10 @@ void BenchRenderCycles(Gdiplus::Bitmap* icon, Summary& summary) {
                         double t0 = NowMs();
                         PaintAndPresent(window, presenter);
                         times.push_back(NowMs() - t0);
-                    }
-                    // The last picture is finished: presenting it again costs only the layered update.
-                    std::vector<double> floors;
-                    for (int i = 0; i < 40; ++i) {
-                        double t0 = NowMs();
+                        // The picture is finished: presenting it again costs only the layered update. Timed
+                        // right after each cycle, as Wine's layered update swings between about 0.4 and 2.5
+                        // ms for a while at a time, and a floor timed apart would often see the other speed.
+                        t0 = NowMs();
                         UpdateLayered(window->GetSafeHwnd(), group->GetPicture(), 255);
                         floors.push_back(NowMs() - t0);
                     }
@@ -320,17 +331,6 @@ void BenchCycleBreakdown(Gdiplus::Bitmap* icon) {
     }
     settings.SetItemIconSize(24);
     settings.set_reflection(1);
-}
-
-// Runs a message loop for ms milliseconds, sleeping in GetMessage as the program does.
-void PumpFor(double ms) {
-    UINT_PTR timer = SetTimer(nullptr, 0, static_cast<UINT>(ms), nullptr);
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (msg.message == WM_TIMER && msg.wParam == timer) break;
-        DispatchMessageA(&msg);
-    }
-    KillTimer(nullptr, timer);
 }
 
 void BenchHoverLatency(Gdiplus::Bitmap* icon, Summary& summary) {
