@@ -305,7 +305,8 @@ void clStyleRenderer::DrawImageBackground(Gdiplus::Graphics& g, const RECT& rect
     const RECT frame = StyleFrameRect(rect, style, iconSize, dpi);
     std::unique_ptr<Gdiplus::Bitmap> scaledImage;
     if (dpi != kBaseDpi) scaledImage = ScaledSkinImage(image, dpi);
-    if (!scaledImage) {
+    Gdiplus::Image* skin = scaledImage ? scaledImage.get() : image;
+    if (!scaledImage && dpi != kBaseDpi) {
         DrawSlices(g, image, NineSlicePieces(frame, style, static_cast<int>(image->GetWidth()),
                                              static_cast<int>(image->GetHeight())),
                    false);
@@ -314,7 +315,8 @@ void clStyleRenderer::DrawImageBackground(Gdiplus::Graphics& g, const RECT& rect
     // Away from 96 DPI the skin is scaled as a whole and sliced with scaled borders, so corners are copied
     // pixel for pixel. The pieces are put together on a layer of their own, each stretched one a pixel
     // into the neighbours drawn after it and replaced there by them: a stretched piece's outermost pixels
-    // fade out, which at factors that are not whole numbers left see-through lines between pieces.
+    // fade out, which at factors that are not whole numbers left see-through lines between pieces (at 96
+    // DPI too, where the centre is stretched to a width that is not a whole multiple of its own).
     const int fw = frame.right - frame.left, fh = frame.bottom - frame.top;
     if (fw < 1 || fh < 1) return;
     Gdiplus::Bitmap layer(fw, fh, PixelFormat32bppARGB);
@@ -323,9 +325,9 @@ void clStyleRenderer::DrawImageBackground(Gdiplus::Graphics& g, const RECT& rect
         lg.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
         lg.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
         const RECT local = {0, 0, fw, fh};
-        DrawSlices(lg, scaledImage.get(),
-                   NineSlicePieces(local, StyleBordersAtDpi(style, dpi), static_cast<int>(scaledImage->GetWidth()),
-                                   static_cast<int>(scaledImage->GetHeight())),
+        DrawSlices(lg, skin,
+                   NineSlicePieces(local, StyleBordersAtDpi(style, dpi), static_cast<int>(skin->GetWidth()),
+                                   static_cast<int>(skin->GetHeight())),
                    true);
     }
     g.DrawImage(&layer, Gdiplus::Rect(frame.left, frame.top, fw, fh), 0, 0, fw, fh, Gdiplus::UnitPixel);

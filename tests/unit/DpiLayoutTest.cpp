@@ -230,28 +230,31 @@ TEST(DpiLayout, SkinPixelsScaleWithoutFadingTheirEdges) {
 
 TEST(DpiLayout, ScaledSkinsLeaveNoSeamBetweenPieces) {
     // An opaque skin drawn at DPIs whose factors are not whole numbers, where pieces scaled on their own
-    // leave see-through columns: every pixel of the frame stays opaque. (96 DPI draws as it always did.)
+    // leave see-through columns, and at 96 DPI in frames whose centre is stretched by factors that are not
+    // whole numbers either: every pixel of the frame stays opaque.
     auto image = MakeSlicePicture(24, 24, 6, 6, 6, 6, 0xFF3060A0, 0xFF80A0C0, 0xFFC0D0E0);
     clGroupStyle style;
     style.leftWidth = style.topHeight = style.rightWidth = style.bottomHeight = 6;
-    for (unsigned dpi : {120u, 144u, 168u, 192u}) {
-        clBitmap target;
-        target.Resize(160, 90);
-        target.Fill(0);
-        {
-            Gdiplus::Graphics g(target.GetMemoryDC());
-            clStyleRenderer::DrawImageBackground(g, RECT{0, 0, 160, 90}, image.get(), style, 24, dpi);
-            g.Flush(Gdiplus::FlushIntentionSync);
+    for (unsigned dpi : {96u, 120u, 144u, 168u, 192u})
+        for (int w : {160, 205}) {
+            const int h = w * 9 / 16;
+            clBitmap target;
+            target.Resize(w, h);
+            target.Fill(0);
+            {
+                Gdiplus::Graphics g(target.GetMemoryDC());
+                clStyleRenderer::DrawImageBackground(g, RECT{0, 0, w, h}, image.get(), style, 24, dpi);
+                g.Flush(Gdiplus::FlushIntentionSync);
+            }
+            GdiFlush();
+            std::string clearRows, clearColumns;
+            for (int y = 1; y < h - 1; ++y)
+                if (Alpha(ReadPixel(target, w / 2, y)) < 250) clearRows += std::to_string(y) + " ";
+            for (int x = 1; x < w - 1; ++x)
+                if (Alpha(ReadPixel(target, x, h / 2)) < 250) clearColumns += std::to_string(x) + " ";
+            EXPECT_EQ(clearRows, "") << dpi << " width " << w;
+            EXPECT_EQ(clearColumns, "") << dpi << " width " << w;
         }
-        GdiFlush();
-        std::string clearRows, clearColumns;
-        for (int y = 1; y < 89; ++y)
-            if (Alpha(ReadPixel(target, 80, y)) < 250) clearRows += std::to_string(y) + " ";
-        for (int x = 1; x < 159; ++x)
-            if (Alpha(ReadPixel(target, x, 45)) < 250) clearColumns += std::to_string(x) + " ";
-        EXPECT_EQ(clearRows, "") << dpi;
-        EXPECT_EQ(clearColumns, "") << dpi;
-    }
 }
 
 TEST(DpiLayout, HintsMeasureAndDrawAtTheDpi) {
