@@ -583,6 +583,27 @@ bool clGroup::ReflectionClip(int styleKind, int pw, int ph, Gdiplus::GraphicsPat
     return style.BuildReflectionClip(clip, reference, ScaleLength(ReferenceScale(GetIconSize()), m_dpi));
 }
 
+void clGroup::ApplyReflectionClip(int styleKind) {
+    ReflectionClipKept& kept = m_reflectionClip;
+    const int pw = m_picture.GetWidth(), ph = m_picture.GetHeight();
+    const int iconSize = GetIconSize();
+    const unsigned dpi = m_dpi;
+    if (!kept.made || kept.backgroundDrawn != m_backgroundDrawn || kept.w != pw || kept.h != ph ||
+        kept.iconSize != iconSize || kept.dpi != dpi) {
+        auto figure = std::make_unique<Gdiplus::GraphicsPath>();
+        const bool clipped = ReflectionClip(styleKind, pw, ph, *figure);
+        kept.context = ReflectionContext(*figure, clipped);
+        kept.figure = clipped ? std::move(figure) : nullptr;
+        kept.backgroundDrawn = m_backgroundDrawn;
+        kept.w = pw;
+        kept.h = ph;
+        kept.iconSize = iconSize;
+        kept.dpi = dpi;
+        kept.made = true;
+    }
+    m_sprites.SetReflectionClip(kept.figure.get(), kept.context);
+}
+
 void clGroup::PrepareBackground() {
     if (m_backgroundChanged || m_backgroundCache.GetWidth() != m_picture.GetWidth() ||
         m_backgroundCache.GetHeight() != m_picture.GetHeight()) {
@@ -590,6 +611,7 @@ void clGroup::PrepareBackground() {
         // Alpha 1 keeps the whole window rectangle hit-testable on the desktop while it looks transparent.
         m_backgroundCache.Fill(0x01000000);
         m_backgroundChanged = 0;
+        ++m_backgroundDrawn;
         RECT image, builtIn;
         GetBackgroundRects(image, builtIn);
         const int kind = GetLayoutIndex();

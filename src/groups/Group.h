@@ -180,6 +180,9 @@ protected:
     // The figure reflections are drawn in for a picture of pw x ph (the caption band left out); false
     // when the style in use gives none (built-in styles draw no reflections).
     bool ReflectionClip(int styleKind, int pw, int ph, Gdiplus::GraphicsPath& clip) const;
+    // Hands m_sprites (after its Begin) the reflection clip for the picture; the figure is built again only
+    // when the background was drawn again (every change of style or DPI draws it) or the sizes changed.
+    void ApplyReflectionClip(int styleKind);
     // Makes the background picture again when the style or the picture's size changed.
     void PrepareBackground();
     // Ends a Paint whose items went to m_sprites (after its End): only where the picture changed (all of it
@@ -215,6 +218,16 @@ protected:
     clGroupStyle m_ownStyle;
     int32_t m_styleMode = -1;
     std::atomic<int32_t> m_backgroundChanged{1};
+    // Counts the drawings of the background.
+    uint64_t m_backgroundDrawn = 0;
+    struct ReflectionClipKept {
+        std::unique_ptr<Gdiplus::GraphicsPath> figure; // null: not clipped
+        std::string context;
+        uint64_t backgroundDrawn = 0;
+        int w = -1, h = -1, iconSize = 0;
+        unsigned dpi = 0;
+        bool made = false;
+    } m_reflectionClip;
     RECT m_changedRect = {0, 0, 0, 0};
     clItemSprites m_sprites;
     int32_t m_frameFollowsGlobal = 1;

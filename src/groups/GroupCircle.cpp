@@ -228,11 +228,8 @@ void clGroupCircle::GetBackgroundRects(RECT& image, RECT& builtIn) {
 }
 
 void clGroupCircle::DrawItemsWithReflections() {
-    const int pw = m_picture.GetWidth(), ph = m_picture.GetHeight();
-    Gdiplus::GraphicsPath clip;
-    const bool clipped = ReflectionClip(kStyleKindCircle, pw, ph, clip);
     m_sprites.Begin(m_picture, ItemLook(), LargestItemSize());
-    m_sprites.SetReflectionClip(clipped ? &clip : nullptr, ReflectionContext(clip, clipped));
+    ApplyReflectionClip(kStyleKindCircle);
     for (clItem* item : BackToFront()) {
         if (item->IsDelimiter()) continue;
         const clPointD c = item->GetPosition();

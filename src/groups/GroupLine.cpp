@@ -142,13 +142,10 @@ void clGroupLine::GetBackgroundRects(RECT& image, RECT& builtIn) {
 }
 
 void clGroupLine::DrawItemsWithReflections() {
-    const int pw = m_picture.GetWidth(), ph = m_picture.GetHeight();
-    Gdiplus::GraphicsPath clip;
-    const bool clipped = ReflectionClip(kStyleKindLine, pw, ph, clip);
     m_sprites.Begin(m_picture, ItemLook(), GetMagnifiedCellSize().width);
     // The clip is the figure the style gives for reflections; the items themselves stand above it, so it
     // applies to the reflections only.
-    m_sprites.SetReflectionClip(clipped ? &clip : nullptr, ReflectionContext(clip, clipped));
+    ApplyReflectionClip(kStyleKindLine);
     for (clItem* item : SortedByWidth(GetItems())) {
         if (item->IsDelimiter()) continue;
         const clPointD c = item->GetPosition();

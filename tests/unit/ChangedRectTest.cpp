@@ -123,6 +123,38 @@ TEST(ChangedRect, CoversEveryChangedPixel) {
             }
 }
 
+// The reflection clip's figure is kept between repaints: a new style's figure must reach the next picture
+// just as it does in a group that starts with that style.
+TEST(ChangedRect, ANewClipFigureReachesTheNextPicture) {
+    clTestEnvironment env;
+    env.IconSize(24);
+    env.Reflection(1);
+    env.Frame(0);
+    auto blue = MakePicture(48, 0xFF50A0E6, 0xFF143C8C);
+    auto make = [&](const char* clipText) {
+        std::unique_ptr<clGroup> group(MakeLayout(env, 0));
+        clGroupStyle style = group->GetStyle();
+        style.clipText = clipText;
+        group->SetStyle(style);
+        for (int i = 0; i < 5; ++i)
+            group->AppendItem(new clTestItem("item", blue.get()));
+        group->OnResize(group->GetSize());
+        return group;
+    };
+    std::unique_ptr<clGroup> changed = make("ellipse 2,30,2,0");
+    changed->Paint();
+    clGroupStyle narrower = changed->GetStyle();
+    narrower.clipText = "ellipse 40,34,40,0";
+    changed->SetStyle(narrower);
+    changed->Paint();
+    std::unique_ptr<clGroup> fresh = make("ellipse 40,34,40,0");
+    fresh->Paint();
+    std::string where;
+    ASSERT_EQ(changed->GetPicture().GetWidth(), fresh->GetPicture().GetWidth());
+    ASSERT_EQ(changed->GetPicture().GetHeight(), fresh->GetPicture().GetHeight());
+    EXPECT_EQ(StalePixels(fresh->GetPicture(), changed->GetPicture(), RECT{0, 0, 0, 0}, where), 0) << where;
+}
+
 // Whole when the window shows something else or stands elsewhere; nothing when nothing changed.
 TEST(ChangedRect, PresentsWholeUnlessTheWindowShowsThePictureBefore) {
     clPresented shown;
