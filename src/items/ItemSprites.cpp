@@ -211,12 +211,18 @@ void clItemSprites::DrawUpright(clItem* item) {
     m_currentAlpha = alpha;
     const clPointD c = item->GetPosition();
     const int x = RoundHalfUp(c.x - s.look.w / 2) - s.boxX, y = RoundHalfUp(c.y - s.look.h / 2) - s.boxY;
-    m_blends.push_back({&s.picture, x, y, alpha, false});
-    Entry& e = m_entries[item];
-    e.now.upright = {x, y, x + s.picture.width, y + s.picture.height};
-    e.now.uprightVersion = s.version;
-    e.now.alpha = alpha;
-    if (e.now.order < 0) e.now.order = m_order++;
+    Placed& now = Show(item, s.picture, x, y, alpha, false);
+    now.upright = {x, y, x + s.picture.width, y + s.picture.height};
+    now.uprightVersion = s.version;
+}
+
+clItemSprites::Placed& clItemSprites::Show(clItem* item, const clPixelPicture& picture, int x, int y,
+                                           int alpha, bool masked) {
+    m_blends.push_back({&picture, x, y, alpha, masked});
+    Placed& now = m_entries[item].now;
+    now.alpha = alpha;
+    if (now.order < 0) now.order = m_order++;
+    return now;
 }
 
 void clItemSprites::DrawReflection(clItem* item, Reflection kind, int x, int y, int w, int h) {
@@ -239,12 +245,9 @@ void clItemSprites::DrawReflection(clItem* item, Reflection kind, int x, int y, 
         s.reflectionH = h;
         s.reflectionVersion = ++m_versions;
     }
-    m_blends.push_back({&s.reflection, x, y, m_currentAlpha, m_clipped});
-    Entry& e = m_entries[item];
-    e.now.reflection = {x, y, x + s.reflection.width, y + s.reflection.height};
-    e.now.reflectionVersion = s.reflectionVersion;
-    e.now.alpha = m_currentAlpha;
-    if (e.now.order < 0) e.now.order = m_order++;
+    Placed& now = Show(item, s.reflection, x, y, m_currentAlpha, m_clipped);
+    now.reflection = {x, y, x + s.reflection.width, y + s.reflection.height};
+    now.reflectionVersion = s.reflectionVersion;
 }
 
 void clItemSprites::Compose(const RECT& area) {

@@ -92,6 +92,9 @@ private:
     void MakeMask(Gdiplus::GraphicsPath* clip);
 
     void NoteChange(const RECT& r);
+    // Keeps the blend of picture at (x, y) for Compose and notes the item's turn and alpha; returns where
+    // the item's pictures go in this repaint.
+    Placed& Show(clItem* item, const clPixelPicture& picture, int x, int y, int alpha, bool masked);
 
     // One blend of a repaint, kept until Compose.
     struct Blend {
