@@ -604,6 +604,33 @@ void clGroup::ApplyReflectionClip(int styleKind) {
     m_sprites.SetReflectionClip(kept.figure.get(), kept.context);
 }
 
+void clGroup::PaintItems(const std::vector<clItem*>& order, double largest, int styleKind, bool withCaption,
+                         bool captionWidthMatters) {
+    const bool named = withCaption && !m_name.empty();
+    // A new background or caption changes pixels no item covers.
+    bool whole = IsBackgroundChanged() != 0 || (withCaption && m_captionShown != named);
+    if (withCaption) m_captionShown = named;
+    PrepareBackground();
+    ApplyFrameToItems();
+    const bool reflections = styleKind >= 0 && IsReflectionOn() && StyleInUseHasReflectionClip();
+    m_sprites.Begin(m_picture, ItemLook(), largest);
+    // The clip is the figure the style gives for reflections; the items themselves stand above it, so it
+    // applies to the reflections only.
+    if (reflections) ApplyReflectionClip(styleKind);
+    for (clItem* item : order) {
+        if (item->IsDelimiter()) continue;
+        m_sprites.DrawUpright(item);
+        if (reflections) ShowReflection(item);
+    }
+    m_sprites.End();
+    if (named) {
+        m_caption.SetDpi(m_dpi);
+        whole = m_caption.Update(m_name, m_picture.GetWidth(), captionWidthMatters) || whole;
+    }
+    const RECT area = ComposeChanged(whole);
+    if (named) m_caption.DrawOnto(m_picture, Scaled(StyleInUse().CaptionBottomOffset()), area);
+}
+
 void clGroup::PrepareBackground() {
     if (m_backgroundChanged || m_backgroundCache.GetWidth() != m_picture.GetWidth() ||
         m_backgroundCache.GetHeight() != m_picture.GetHeight()) {

@@ -2,6 +2,7 @@
 // The three layouts derive from clGroup and give it geometry and painting.
 #pragma once
 #include "groups/GroupHost.h"
+#include "groups/GroupPaint.h"
 #include "groups/GroupPlaces.h"
 #include "items/Bitmap.h"
 #include "items/Item.h"
@@ -183,6 +184,15 @@ protected:
     // Hands m_sprites (after its Begin) the reflection clip for the picture; the figure is built again only
     // when the background was drawn again (every change of style or DPI draws it) or the sizes changed.
     void ApplyReflectionClip(int styleKind);
+    // A layout's Paint: the background; the items of order (back to front) at their places, each followed
+    // by its reflection (ShowReflection) when the group shows reflections and the style in use clips them
+    // (styleKind names whose clip; -1: a layout without reflections); with a caption, the name under a
+    // named group; then only the part of the picture that changed is composed again and presented. largest
+    // is the largest width or height an item takes in the layout.
+    void PaintItems(const std::vector<clItem*>& order, double largest, int styleKind, bool withCaption,
+                    bool captionWidthMatters);
+    // Hands m_sprites the item's reflection where the layout puts it.
+    virtual void ShowReflection(clItem* item) { (void)item; }
     // Makes the background picture again when the style or the picture's size changed.
     void PrepareBackground();
     // Ends a Paint whose items went to m_sprites (after its End): only where the picture changed (all of it
@@ -230,6 +240,8 @@ protected:
     } m_reflectionClip;
     RECT m_changedRect = {0, 0, 0, 0};
     clItemSprites m_sprites;
+    bool m_captionShown = false;
+    clGroupCaption m_caption;
     int32_t m_frameFollowsGlobal = 1;
     int32_t m_showFrame = 0;
     int32_t m_reflectionFollowsGlobal = 1;

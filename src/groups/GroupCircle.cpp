@@ -227,27 +227,15 @@ void clGroupCircle::GetBackgroundRects(RECT& image, RECT& builtIn) {
     builtIn = EllipseRect();
 }
 
-void clGroupCircle::DrawItemsWithReflections() {
-    m_sprites.Begin(m_picture, ItemLook(), LargestItemSize());
-    ApplyReflectionClip(kStyleKindCircle);
-    for (clItem* item : BackToFront()) {
-        if (item->IsDelimiter()) continue;
-        const clPointD c = item->GetPosition();
-        const clSizeD size = item->GetSize();
-        const double w = size.width, h = size.height;
-        m_sprites.DrawUpright(item);
-        m_sprites.DrawReflection(item, clItemSprites::kReflectFull, N(c.x - w / 2), N(c.y + h / 2 + 1),
-                                 N(w + 1), N(h + 1));
-    }
-    m_sprites.End();
+void clGroupCircle::ShowReflection(clItem* item) {
+    const clPointD c = item->GetPosition();
+    const clSizeD size = item->GetSize();
+    const double w = size.width, h = size.height;
+    m_sprites.DrawReflection(item, clItemSprites::kReflectFull, N(c.x - w / 2), N(c.y + h / 2 + 1), N(w + 1),
+                             N(h + 1));
 }
 
 void clGroupCircle::Paint() {
-    // A new background or caption changes pixels no item covers.
-    bool whole = IsBackgroundChanged() != 0 || m_captionShown != !m_name.empty();
-    m_captionShown = !m_name.empty();
-    PrepareBackground();
-    ApplyFrameToItems();
     if (m_rotating) {
         clPointD p;
         if (CursorWindowPoint(p))
@@ -255,19 +243,6 @@ void clGroupCircle::Paint() {
         else
             Layout(nullptr);
     }
-    if (IsReflectionOn() && StyleInUseHasReflectionClip()) {
-        DrawItemsWithReflections();
-    } else {
-        m_sprites.Begin(m_picture, ItemLook(), LargestItemSize());
-        for (clItem* item : BackToFront())
-            if (!item->IsDelimiter()) m_sprites.DrawUpright(item);
-        m_sprites.End();
-    }
-    if (!m_name.empty()) {
-        m_caption.SetDpi(m_dpi);
-        whole = m_caption.Update(m_name, m_picture.GetWidth(), false) || whole;
-    }
-    const RECT area = ComposeChanged(whole);
-    if (!m_name.empty()) m_caption.DrawOnto(m_picture, Scaled(StyleInUse().CaptionBottomOffset()), area);
+    PaintItems(BackToFront(), LargestItemSize(), kStyleKindCircle, true, false);
     if (!m_rotating) m_modified = 0;
 }

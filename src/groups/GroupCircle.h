@@ -2,7 +2,6 @@
 // lowest. The wheel turns the carousel by one place with a short animation.
 #pragma once
 #include "groups/Group.h"
-#include "groups/GroupPaint.h"
 
 #include <atomic>
 #include <mutex>
@@ -58,7 +57,7 @@ private:
     double LargestItemSize();
     void RefreshMetrics();
     void GetBackgroundRects(RECT& image, RECT& builtIn) override;
-    void DrawItemsWithReflections();
+    void ShowReflection(clItem* item) override;
     void RunTurn();
     // The list after one finished turn of the current direction.
     void RotateList();
@@ -66,8 +65,6 @@ private:
     bool CursorWindowPoint(clPointD& p) const;
 
     clCircleMetrics m_metrics{};
-    bool m_captionShown = false;
-    clGroupCaption m_caption;
     std::atomic<int32_t> m_rotating{0};
     std::thread m_rotationThread;
     std::atomic<int32_t> m_step{0};

@@ -141,42 +141,15 @@ void clGroupLine::GetBackgroundRects(RECT& image, RECT& builtIn) {
     image = builtIn = BackgroundRect();
 }
 
-void clGroupLine::DrawItemsWithReflections() {
-    m_sprites.Begin(m_picture, ItemLook(), GetMagnifiedCellSize().width);
-    // The clip is the figure the style gives for reflections; the items themselves stand above it, so it
-    // applies to the reflections only.
-    ApplyReflectionClip(kStyleKindLine);
-    for (clItem* item : SortedByWidth(GetItems())) {
-        if (item->IsDelimiter()) continue;
-        const clPointD c = item->GetPosition();
-        const clSizeD size = item->GetSize();
-        const double w = size.width, h = size.height;
-        m_sprites.DrawUpright(item);
-        m_sprites.DrawReflection(item, clItemSprites::kReflectHalf, RoundHalfUp(c.x - w / 2),
-                                 RoundHalfUp(c.y + h / 2), int(w + 1), int(h + 1));
-    }
-    m_sprites.End();
+void clGroupLine::ShowReflection(clItem* item) {
+    const clPointD c = item->GetPosition();
+    const clSizeD size = item->GetSize();
+    const double w = size.width, h = size.height;
+    m_sprites.DrawReflection(item, clItemSprites::kReflectHalf, RoundHalfUp(c.x - w / 2),
+                             RoundHalfUp(c.y + h / 2), int(w + 1), int(h + 1));
 }
 
 void clGroupLine::Paint() {
-    // A new background or caption changes pixels no item covers.
-    bool whole = IsBackgroundChanged() != 0 || m_captionShown != !m_name.empty();
-    m_captionShown = !m_name.empty();
-    PrepareBackground();
-    ApplyFrameToItems();
-    if (IsReflectionOn() && StyleInUseHasReflectionClip()) {
-        DrawItemsWithReflections();
-    } else {
-        m_sprites.Begin(m_picture, ItemLook(), GetMagnifiedCellSize().width);
-        for (clItem* item : SortedByWidth(GetItems()))
-            if (!item->IsDelimiter()) m_sprites.DrawUpright(item);
-        m_sprites.End();
-    }
-    if (!m_name.empty()) {
-        m_caption.SetDpi(m_dpi);
-        whole = m_caption.Update(m_name, m_picture.GetWidth(), true) || whole;
-    }
-    const RECT area = ComposeChanged(whole);
-    if (!m_name.empty()) m_caption.DrawOnto(m_picture, Scaled(StyleInUse().CaptionBottomOffset()), area);
+    PaintItems(SortedByWidth(GetItems()), GetMagnifiedCellSize().width, kStyleKindLine, true, true);
     m_modified = 0;
 }

@@ -2,7 +2,6 @@
 // under them and the group name as a caption at the bottom.
 #pragma once
 #include "groups/Group.h"
-#include "groups/GroupPaint.h"
 
 // The metrics of a row at icon size S.
 struct clLineMetrics {
@@ -41,12 +40,10 @@ public:
 private:
     void RefreshMetrics();
     void GetBackgroundRects(RECT& image, RECT& builtIn) override;
-    void DrawItemsWithReflections();
+    void ShowReflection(clItem* item) override;
 
     int m_minimumRowWidth = 100;
     int m_spacing = 5;
     int m_placingCell = 34;
     clLineMetrics m_metrics{};
-    bool m_captionShown = false;
-    clGroupCaption m_caption;
 };

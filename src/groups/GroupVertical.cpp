@@ -96,13 +96,6 @@ void clGroupVertical::GetBackgroundRects(RECT& image, RECT& builtIn) {
 }
 
 void clGroupVertical::Paint() {
-    const bool whole = IsBackgroundChanged() != 0;
-    PrepareBackground();
-    ApplyFrameToItems();
-    m_sprites.Begin(m_picture, ItemLook(), GetMagnifiedCellSize().height);
-    for (clItem* item : SortedByHeight(GetItems()))
-        if (!item->IsDelimiter()) m_sprites.DrawUpright(item);
-    m_sprites.End();
-    ComposeChanged(whole);
+    PaintItems(SortedByHeight(GetItems()), GetMagnifiedCellSize().height, -1, false, false);
     m_modified = 0;
 }

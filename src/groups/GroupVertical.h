@@ -2,7 +2,6 @@
 // or caption. Hints appear beside the group and stacks open beside it.
 #pragma once
 #include "groups/Group.h"
-#include "groups/GroupPaint.h"
 
 // The metrics of a column at icon size S.
 struct clVerticalMetrics {
