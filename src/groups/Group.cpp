@@ -585,21 +585,12 @@ bool clGroup::ReflectionClip(int styleKind, int pw, int ph, Gdiplus::GraphicsPat
 
 void clGroup::ApplyReflectionClip(int styleKind) {
     ReflectionClipKept& kept = m_reflectionClip;
-    const int pw = m_picture.GetWidth(), ph = m_picture.GetHeight();
-    const int iconSize = GetIconSize();
-    const unsigned dpi = m_dpi;
-    if (!kept.made || kept.backgroundDrawn != m_backgroundDrawn || kept.w != pw || kept.h != ph ||
-        kept.iconSize != iconSize || kept.dpi != dpi) {
+    if (kept.backgroundDrawn != m_backgroundDrawn) {
         auto figure = std::make_unique<Gdiplus::GraphicsPath>();
-        const bool clipped = ReflectionClip(styleKind, pw, ph, *figure);
+        const bool clipped = ReflectionClip(styleKind, m_picture.GetWidth(), m_picture.GetHeight(), *figure);
         kept.context = ReflectionContext(*figure, clipped);
         kept.figure = clipped ? std::move(figure) : nullptr;
         kept.backgroundDrawn = m_backgroundDrawn;
-        kept.w = pw;
-        kept.h = ph;
-        kept.iconSize = iconSize;
-        kept.dpi = dpi;
-        kept.made = true;
     }
     m_sprites.SetReflectionClip(kept.figure.get(), kept.context);
 }

@@ -182,7 +182,8 @@ protected:
     // when the style in use gives none (built-in styles draw no reflections).
     bool ReflectionClip(int styleKind, int pw, int ph, Gdiplus::GraphicsPath& clip) const;
     // Hands m_sprites (after its Begin) the reflection clip for the picture; the figure is built again only
-    // when the background was drawn again (every change of style or DPI draws it) or the sizes changed.
+    // when the background was drawn again, which every change the figure depends on makes happen (style,
+    // DPI, the picture's size and with it the icon size and the caption band).
     void ApplyReflectionClip(int styleKind);
     // A layout's Paint: the background; the items of order (back to front) at their places, each followed
     // by its reflection (ShowReflection) when the group shows reflections and the style in use clips them
@@ -233,10 +234,8 @@ protected:
     struct ReflectionClipKept {
         std::unique_ptr<Gdiplus::GraphicsPath> figure; // null: not clipped
         std::string context;
+        // The background drawing it was made for; 0: none yet (the first drawing counts 1).
         uint64_t backgroundDrawn = 0;
-        int w = -1, h = -1, iconSize = 0;
-        unsigned dpi = 0;
-        bool made = false;
     } m_reflectionClip;
     RECT m_changedRect = {0, 0, 0, 0};
     clItemSprites m_sprites;
