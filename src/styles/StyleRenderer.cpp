@@ -93,10 +93,9 @@ std::unique_ptr<Gdiplus::Bitmap> ScaledSkinImage(Gdiplus::Image* image, unsigned
 
 // Draws the pieces in their order. Stretched pieces are scaled from an exact copy of their pixels with
 // mirrored edges: scaling a part of a larger picture lets the neighbouring pixels (or nothing) bleed in
-// and leaves seams. With overlap, the centre and the edges reach one pixel under the pieces drawn after
-// them.
-void DrawSlices(Gdiplus::Graphics& g, Gdiplus::Image* image, const std::array<clSlicePiece, 9>& pieces,
-                bool overlap) {
+// and leaves seams. The centre and the edges reach one pixel under the pieces drawn after them, which g
+// (copying, not blending) then puts in their place.
+void DrawSlices(Gdiplus::Graphics& g, Gdiplus::Image* image, const std::array<clSlicePiece, 9>& pieces) {
     Gdiplus::ImageAttributes edges;
     edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
     // Pixel centres at half offsets keep abutting pieces from leaving a see-through column between them.
@@ -105,7 +104,7 @@ void DrawSlices(Gdiplus::Graphics& g, Gdiplus::Image* image, const std::array<cl
     for (size_t i = 0; i < pieces.size(); ++i) {
         const clSlicePiece& p = pieces[i];
         RECT d = p.dest;
-        if (overlap && i < 5) {
+        if (i < 5) {
             // The centre reaches under all four edges, the left and right edges under the corners above and
             // below them, the top and bottom edges under the corners beside them.
             const bool across = i == 0 || i == 3 || i == 4, along = i == 0 || i == 1 || i == 2;
@@ -303,20 +302,15 @@ void clStyleRenderer::DrawImageBackground(Gdiplus::Graphics& g, const RECT& rect
     if (!image) return;
     g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
     const RECT frame = StyleFrameRect(rect, style, iconSize, dpi);
+    // Away from 96 DPI the skin is scaled as a whole and sliced with scaled borders, so corners are copied
+    // pixel for pixel (when it cannot be scaled, its own pixels and borders are stretched). The pieces are
+    // put together on a layer of their own, each stretched one a pixel into the neighbours drawn after it
+    // and replaced there by them: a stretched piece's outermost pixels fade out, which at factors that are
+    // not whole numbers (also the centre's, at 96 DPI) left see-through lines between pieces.
     std::unique_ptr<Gdiplus::Bitmap> scaledImage;
     if (dpi != kBaseDpi) scaledImage = ScaledSkinImage(image, dpi);
     Gdiplus::Image* skin = scaledImage ? scaledImage.get() : image;
-    if (!scaledImage && dpi != kBaseDpi) {
-        DrawSlices(g, image, NineSlicePieces(frame, style, static_cast<int>(image->GetWidth()),
-                                             static_cast<int>(image->GetHeight())),
-                   false);
-        return;
-    }
-    // Away from 96 DPI the skin is scaled as a whole and sliced with scaled borders, so corners are copied
-    // pixel for pixel. The pieces are put together on a layer of their own, each stretched one a pixel
-    // into the neighbours drawn after it and replaced there by them: a stretched piece's outermost pixels
-    // fade out, which at factors that are not whole numbers left see-through lines between pieces (at 96
-    // DPI too, where the centre is stretched to a width that is not a whole multiple of its own).
+    const clGroupStyle borders = scaledImage ? StyleBordersAtDpi(style, dpi) : style;
     const int fw = frame.right - frame.left, fh = frame.bottom - frame.top;
     if (fw < 1 || fh < 1) return;
     Gdiplus::Bitmap layer(fw, fh, PixelFormat32bppARGB);
@@ -326,9 +320,8 @@ void clStyleRenderer::DrawImageBackground(Gdiplus::Graphics& g, const RECT& rect
         lg.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
         const RECT local = {0, 0, fw, fh};
         DrawSlices(lg, skin,
-                   NineSlicePieces(local, StyleBordersAtDpi(style, dpi), static_cast<int>(skin->GetWidth()),
-                                   static_cast<int>(skin->GetHeight())),
-                   true);
+                   NineSlicePieces(local, borders, static_cast<int>(skin->GetWidth()),
+                                   static_cast<int>(skin->GetHeight())));
     }
     g.DrawImage(&layer, Gdiplus::Rect(frame.left, frame.top, fw, fh), 0, 0, fw, fh, Gdiplus::UnitPixel);
 }
