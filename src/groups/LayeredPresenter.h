@@ -29,8 +29,6 @@ public:
     // Hands source (size at at, screen coordinates) to window; changed is the part that differs from the
     // picture presented before, plain as for ChoosePresent. False when the system refused it.
     bool Present(HWND window, HDC source, POINT at, SIZE size, bool plain, const RECT& changed);
-    // The next picture goes over whole.
-    void Reset() { m_last.valid = false; }
 
 private:
     clPresented m_last;

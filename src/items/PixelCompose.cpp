@@ -430,11 +430,6 @@ void ReflectHalfInto(const clPixelView& src, int w, int h, clPixelPicture& dst) 
                  255 - k * 255 / n);
 }
 
-RECT OutwardRect(double left, double top, double right, double bottom, int margin) {
-    return RECT{static_cast<LONG>(std::floor(left)) - margin, static_cast<LONG>(std::floor(top)) - margin,
-                static_cast<LONG>(std::ceil(right)) + margin, static_cast<LONG>(std::ceil(bottom)) + margin};
-}
-
 bool IsEmptyRect(const RECT& r) {
     return r.right <= r.left || r.bottom <= r.top;
 }

@@ -56,8 +56,6 @@ void ReflectFullInto(const clPixelView& src, int w, int h, clPixelPicture& dst);
 // over h / 2 + 1 rows; the lower half clear.
 void ReflectHalfInto(const clPixelView& src, int w, int h, clPixelPicture& dst);
 
-// The whole pixels a box from (left, top) to (right, bottom) touches, grown by margin on every side.
-RECT OutwardRect(double left, double top, double right, double bottom, int margin);
 // The smallest rectangle holding both; an empty rectangle (right <= left or bottom <= top) adds nothing.
 RECT JoinRects(const RECT& a, const RECT& b);
 // a within 0, 0, w, h; empty (all zero) when nothing is left.

@@ -253,23 +253,7 @@ TEST(PixelCompose, ReflectionsTurnAndFadeRows) {
     EXPECT_EQ(At(half, 2, 4), 0u);
 }
 
-TEST(PixelCompose, RectanglesRoundOutwardJoinAndClip) {
-    struct Case {
-        double l, t, r, b;
-        int margin;
-        RECT expected;
-    } cases[] = {
-        {1.5, 2.0, 3.2, 4.0, 0, {1, 2, 4, 4}},
-        {-0.5, -1.25, 0.1, 0.9, 0, {-1, -2, 1, 1}},
-        {10.0, 10.0, 12.0, 12.0, 2, {8, 8, 14, 14}},
-    };
-    for (const Case& c : cases) {
-        const RECT r = OutwardRect(c.l, c.t, c.r, c.b, c.margin);
-        EXPECT_EQ(r.left, c.expected.left);
-        EXPECT_EQ(r.top, c.expected.top);
-        EXPECT_EQ(r.right, c.expected.right);
-        EXPECT_EQ(r.bottom, c.expected.bottom);
-    }
+TEST(PixelCompose, RectanglesJoinAndClip) {
     const RECT empty = {5, 5, 5, 9}, a = {1, 2, 3, 4}, b = {2, 0, 6, 3};
     const RECT ab = JoinRects(a, b);
     EXPECT_TRUE(ab.left == 1 && ab.top == 0 && ab.right == 6 && ab.bottom == 4);
