@@ -18,30 +18,6 @@
 
 namespace {
 
-std::unique_ptr<Gdiplus::Bitmap> MakePicture(int size, Gdiplus::ARGB a, Gdiplus::ARGB b) {
-    auto bmp = std::make_unique<Gdiplus::Bitmap>(size, size, PixelFormat32bppARGB);
-    Gdiplus::Graphics g(bmp.get());
-    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    Gdiplus::LinearGradientBrush brush(Gdiplus::Point(0, 0), Gdiplus::Point(size, size), Gdiplus::Color(a),
-                                       Gdiplus::Color(b));
-    g.FillEllipse(&brush, 1, 1, size - 2, size - 2);
-    return bmp;
-}
-
-clGroup* MakeLayout(clIGroupEnvironment& env, int layout) {
-    clGroupStyle style;
-    style.builtIn = 1;
-    style.hasReflectionClip = 1;
-    style.name = "Circle Stand";
-    clGroup* group = layout == 0   ? static_cast<clGroup*>(new clGroupLine(env))
-                     : layout == 1 ? static_cast<clGroup*>(new clGroupCircle(env))
-                                   : new clGroupVertical(env);
-    if (layout == 0) style.clipText = "ellipse 2,30,2,0";
-    group->SetStyleMode(0);
-    group->SetStyle(style);
-    return group;
-}
-
 // The pixels outside the changed rectangle that differ from before; the first few are named.
 int StalePixels(const clBitmap& before, const clBitmap& after, const RECT& changed, std::string& where) {
     int stale = 0;
@@ -58,15 +34,15 @@ int StalePixels(const clBitmap& before, const clBitmap& after, const RECT& chang
 // picture, its removal; after each, the picture outside the reported rectangle is what it was.
 TEST(ChangedRect, CoversEveryChangedPixel) {
     clTestEnvironment env;
-    auto blue = MakePicture(48, 0xFF50A0E6, 0xFF143C8C);
-    auto red = MakePicture(32, 0xC0E05030, 0x60802010);
+    auto blue = MakeSamplePicture(48, 0xFF50A0E6, 0xFF143C8C);
+    auto red = MakeSamplePicture(32, 0xC0E05030, 0x60802010);
     for (int layout = 0; layout < 3; ++layout)
         for (int reflection : {1, 0})
             for (int frame : {0, 1}) {
                 env.IconSize(24);
                 env.Reflection(reflection);
                 env.Frame(frame);
-                std::unique_ptr<clGroup> group(MakeLayout(env, layout));
+                std::unique_ptr<clGroup> group(MakeSampleLayout(env, layout));
                 std::vector<clItem*> items;
                 for (int i = 0; i < 9; ++i) {
                     items.push_back(new clTestItem("item", i % 3 == 1 ? red.get() : blue.get()));
@@ -130,9 +106,9 @@ TEST(ChangedRect, ANewClipFigureReachesTheNextPicture) {
     env.IconSize(24);
     env.Reflection(1);
     env.Frame(0);
-    auto blue = MakePicture(48, 0xFF50A0E6, 0xFF143C8C);
+    auto blue = MakeSamplePicture(48, 0xFF50A0E6, 0xFF143C8C);
     auto make = [&](const char* clipText) {
-        std::unique_ptr<clGroup> group(MakeLayout(env, 0));
+        std::unique_ptr<clGroup> group(MakeSampleLayout(env, 0));
         clGroupStyle style = group->GetStyle();
         style.clipText = clipText;
         group->SetStyle(style);

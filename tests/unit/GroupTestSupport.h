@@ -69,3 +69,9 @@ clTestEnvironment& SharedTestEnvironment();
 
 // Appends count ordinary items and returns them.
 std::vector<clItem*> AppendItems(clGroup& group, int count);
+
+// A 32-bit picture with soft, partly transparent edges, so scaling and alpha both show in the result.
+std::unique_ptr<Gdiplus::Bitmap> MakeSamplePicture(int size, Gdiplus::ARGB a, Gdiplus::ARGB b);
+// A group of layout 0 (line), 1 (circle) or 2 (column) with an own built-in style whose reflections are
+// clipped (the line's by an ellipse); the caller owns it.
+clGroup* MakeSampleLayout(clIGroupEnvironment& env, int layout);

@@ -16,19 +16,6 @@
 
 namespace {
 
-// A 32-bit picture with soft, partly transparent edges, so scaling and alpha both show in the result.
-std::unique_ptr<Gdiplus::Bitmap> MakePicture(int size, Gdiplus::ARGB a, Gdiplus::ARGB b) {
-    auto bmp = std::make_unique<Gdiplus::Bitmap>(size, size, PixelFormat32bppARGB);
-    Gdiplus::Graphics g(bmp.get());
-    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    Gdiplus::LinearGradientBrush brush(Gdiplus::Point(0, 0), Gdiplus::Point(size, size), Gdiplus::Color(a),
-                                       Gdiplus::Color(b));
-    g.FillEllipse(&brush, 2, 2, size - 4, size - 4);
-    Gdiplus::SolidBrush dot(Gdiplus::Color(140, 250, 240, 20));
-    g.FillRectangle(&dot, size / 4, size / 4, size / 3, size / 5);
-    return bmp;
-}
-
 uint64_t Checksum(const clBitmap& b) {
     uint64_t h = 1469598103934665603ull;
     for (int r = 0; r < b.GetHeight(); ++r) {
@@ -37,28 +24,6 @@ uint64_t Checksum(const clBitmap& b) {
             h = (h ^ row[i]) * 1099511628211ull;
     }
     return h;
-}
-
-clGroup* MakeLayout(clIGroupEnvironment& env, int layout) {
-    clGroupStyle style;
-    style.builtIn = 1;
-    style.hasReflectionClip = 1;
-    clGroup* group = nullptr;
-    if (layout == 0) {
-        group = new clGroupLine(env);
-        style.name = "Circle Stand";
-        style.clipText = "ellipse 2,30,2,0";
-    } else if (layout == 1) {
-        group = new clGroupCircle(env);
-        style.name = "Circle Stand";
-    } else {
-        group = new clGroupVertical(env);
-        style.name = "Internal1";
-        style.leftOffset = style.topOffset = style.rightOffset = style.bottomOffset = 5;
-    }
-    group->SetStyleMode(0);
-    group->SetStyle(style);
-    return group;
 }
 
 struct Case {
@@ -108,14 +73,14 @@ const Case kCases[] = {
 
 TEST(PaintIdentity, RepaintsKeepTheReferencePixels) {
     clTestEnvironment env;
-    auto blue = MakePicture(48, 0xFF50A0E6, 0xFF143C8C);
-    auto red = MakePicture(32, 0xC0E05030, 0x60802010);
+    auto blue = MakeSamplePicture(48, 0xFF50A0E6, 0xFF143C8C);
+    auto red = MakeSamplePicture(32, 0xC0E05030, 0x60802010);
     for (const Case& test : kCases) {
         const auto& c = test.setup;
         env.IconSize(c.size);
         env.Reflection(c.reflection);
         env.Frame(c.frame);
-        std::unique_ptr<clGroup> group(MakeLayout(env, c.layout));
+        std::unique_ptr<clGroup> group(MakeSampleLayout(env, c.layout));
         for (int i = 0; i < 7; ++i) {
             auto* item = new clTestItem("item", i % 3 == 1 ? red.get() : blue.get());
             if (i == 5) item->SetAlpha(120);
@@ -170,12 +135,13 @@ private:
 // holding the changed items paints.
 TEST(PaintIdentity, ChangedItemsArePaintedAfresh) {
     clTestEnvironment env;
-    auto blue = MakePicture(48, 0xFF50A0E6, 0xFF143C8C);
-    auto red = MakePicture(32, 0xC0E05030, 0x60802010);
+    auto blue = MakeSamplePicture(48, 0xFF50A0E6, 0xFF143C8C);
+    auto red = MakeSamplePicture(32, 0xC0E05030, 0x60802010);
     for (int layout = 0; layout < 6; ++layout) {
         // Line and circle with and without reflections (a different way of drawing items), and the column.
         env.Reflection(layout < 3 ? 1 : 0);
-        std::unique_ptr<clGroup> group(MakeLayout(env, layout % 3)), fresh(MakeLayout(env, layout % 3));
+        std::unique_ptr<clGroup> group(MakeSampleLayout(env, layout % 3)),
+            fresh(MakeSampleLayout(env, layout % 3));
         std::vector<SwappableItem*> items;
         for (int i = 0; i < 4; ++i) {
             items.push_back(new SwappableItem(blue.get()));
@@ -205,13 +171,14 @@ namespace {
 // a group that drew them at those sizes straight away.
 TEST(PaintIdentity, SettledItemsShowTheirExactDrawing) {
     clTestEnvironment env;
-    auto blue = MakePicture(48, 0xFF50A0E6, 0xFF143C8C);
-    auto red = MakePicture(32, 0xC0E05030, 0x60802010);
+    auto blue = MakeSamplePicture(48, 0xFF50A0E6, 0xFF143C8C);
+    auto red = MakeSamplePicture(32, 0xC0E05030, 0x60802010);
     for (int layout = 0; layout < 3; ++layout)
         for (int frame : {0, 1}) {
             env.Reflection(1);
             env.Frame(frame);
-            std::unique_ptr<clGroup> group(MakeLayout(env, layout)), fresh(MakeLayout(env, layout));
+            std::unique_ptr<clGroup> group(MakeSampleLayout(env, layout)),
+                fresh(MakeSampleLayout(env, layout));
             for (clGroup* g : {group.get(), fresh.get()}) {
                 for (int i = 0; i < 6; ++i)
                     g->AppendItem(new clTestItem("item", i % 3 == 1 ? red.get() : blue.get()));
