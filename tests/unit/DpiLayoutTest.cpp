@@ -156,11 +156,7 @@ TEST(DpiLayout, DelimitersAndCaptionBandScale) {
 }
 
 TEST(DpiLayout, SkinBordersAndOffsetsScaleWithTheSkinImage) {
-    clGroupStyle style;
-    style.leftWidth = 3;
-    style.topHeight = 4;
-    style.rightWidth = 5;
-    style.bottomHeight = 6;
+    clGroupStyle style = StyleWithBorders(3, 4, 5, 6);
     style.leftOffset = 10; // 10 reference pixels: 10 at icon size 24
     const RECT rect = {0, 0, 300, 200};
     struct Case {
@@ -233,8 +229,7 @@ TEST(DpiLayout, ScaledSkinsLeaveNoSeamBetweenPieces) {
     // leave see-through columns, and at 96 DPI in frames whose centre is stretched by factors that are not
     // whole numbers either: every pixel of the frame stays opaque.
     auto image = MakeSlicePicture(24, 24, 6, 6, 6, 6, 0xFF3060A0, 0xFF80A0C0, 0xFFC0D0E0);
-    clGroupStyle style;
-    style.leftWidth = style.topHeight = style.rightWidth = style.bottomHeight = 6;
+    const clGroupStyle style = StyleWithBorders(6, 6, 6, 6);
     for (unsigned dpi : {96u, 120u, 144u, 168u, 192u})
         for (int w : {160, 205}) {
             const int h = w * 9 / 16;

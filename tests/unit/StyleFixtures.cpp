@@ -79,3 +79,12 @@ uint32_t ReadPixel(const clBitmap& b, int x, int y) {
     std::memcpy(&v, b.GetRow(y) + x * 4, 4);
     return v;
 }
+
+clGroupStyle StyleWithBorders(int left, int top, int right, int bottom) {
+    clGroupStyle style;
+    style.leftWidth = left;
+    style.topHeight = top;
+    style.rightWidth = right;
+    style.bottomHeight = bottom;
+    return style;
+}

@@ -1,5 +1,7 @@
 // Pictures and style folders for the style tests, and reading pixels back from off-screen pictures.
 #pragma once
+#include "styles/GroupStyle.h"
+
 #include <windows.h>
 #include <gdiplus.h>
 #include <cstdint>
@@ -16,6 +18,8 @@ bool WriteSolidPng(const std::string& path, int w, int h, Gdiplus::ARGB color);
 std::unique_ptr<Gdiplus::Bitmap> MakeSlicePicture(int w, int h, int lw, int th, int rw, int bh,
                                                   Gdiplus::ARGB corner, Gdiplus::ARGB edge,
                                                   Gdiplus::ARGB centre);
+// A style whose skin borders are left, top, right and bottom image pixels.
+clGroupStyle StyleWithBorders(int left, int top, int right, int bottom);
 // Makes <stylesFolder>\<kindFolder>\<name>\ with style.ini holding ini and, when image is not empty, a small
 // picture file of that name. Returns the style folder with its trailing backslash.
 std::string MakeStyleFolder(const std::string& stylesFolder, const std::string& kindFolder,

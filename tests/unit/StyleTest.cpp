@@ -606,11 +606,7 @@ TEST(StyleRenderer, BuiltInFiguresFollowTheName) {
 // ---- nine-slice ----
 
 TEST(StyleNineSlice, PiecesMapBordersOneToOne) {
-    clGroupStyle style;
-    style.leftWidth = 3;
-    style.topHeight = 4;
-    style.rightWidth = 5;
-    style.bottomHeight = 6;
+    const clGroupStyle style = StyleWithBorders(3, 4, 5, 6);
     auto p = NineSlicePieces(RECT{10, 20, 110, 80}, style, 30, 40);
     struct Expect {
         RECT dest;
