@@ -29,6 +29,24 @@ void PutRow(clBitmap& b, int y, const std::vector<uint32_t>& row) {
     std::memcpy(b.GetRow(y), row.data(), row.size() * 4);
 }
 
+// An opaque n x n picture whose red grows along x by step and green along y, blue fixed.
+clPixelPicture Gradient(int n, uint32_t step, uint32_t blue) {
+    clPixelPicture p;
+    p.Resize(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            p.pixels[y * n + x] = Argb(255, x * step, y * step, blue);
+    return p;
+}
+
+// A 20 x 20 picture of one colour.
+clPixelPicture Flat(uint32_t colour) {
+    clPixelPicture p;
+    p.Resize(20, 20);
+    std::fill(p.pixels.begin(), p.pixels.end(), colour);
+    return p;
+}
+
 uint32_t At(const clPixelPicture& p, int x, int y) {
     return p.pixels[static_cast<size_t>(y) * p.width + x];
 }
@@ -151,11 +169,7 @@ TEST(PixelCompose, BlendOverRowsMatchSinglePixels) {
 // Scaling: a whole-pixel scale with a whole-pixel origin copies; halving averages blocks of four; a uniform
 // colour stays uniform wherever the source covers a pixel fully at any scale, and the outside is clear.
 TEST(PixelCompose, ScaleAreaAveragesCoveredPixels) {
-    clPixelPicture src;
-    src.Resize(4, 4);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            src.pixels[y * 4 + x] = Argb(255, x * 60, y * 60, 10);
+    const clPixelPicture src = Gradient(4, 60, 10);
 
     clPixelPicture same;
     same.Resize(3, 3);
@@ -170,10 +184,8 @@ TEST(PixelCompose, ScaleAreaAveragesCoveredPixels) {
     EXPECT_EQ(At(half, 0, 0), Argb(255, 30, 30, 10));
     EXPECT_EQ(At(half, 1, 1), Argb(255, 150, 150, 10));
 
-    clPixelPicture flat;
-    flat.Resize(20, 20);
     const uint32_t colour = Argb(200, 100, 50, 25);
-    std::fill(flat.pixels.begin(), flat.pixels.end(), colour);
+    const clPixelPicture flat = Flat(colour);
     for (double scale : {0.3, 0.55, 0.75, 0.9, 1.0}) {
         clPixelPicture out;
         out.Resize(30, 30);
@@ -190,11 +202,7 @@ TEST(PixelCompose, ScaleAreaAveragesCoveredPixels) {
 // Interpolating: a whole-pixel origin at scale 1 copies, a half-pixel origin averages neighbours, a uniform
 // colour stays uniform at any scale where the source covers both neighbours, the outside fades to clear.
 TEST(PixelCompose, ScaleBilinearInterpolatesNeighbours) {
-    clPixelPicture src;
-    src.Resize(6, 6);
-    for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 6; ++x)
-            src.pixels[y * 6 + x] = Argb(255, x * 40, y * 40, 200);
+    const clPixelPicture src = Gradient(6, 40, 200);
     clPixelPicture same;
     same.Resize(4, 4);
     ScaleBilinear(src.View(), 2, 1, 1.0, 1.0, same.View());
@@ -207,10 +215,8 @@ TEST(PixelCompose, ScaleBilinearInterpolatesNeighbours) {
     EXPECT_EQ(At(shifted, 0, 0), Argb(255, 20, 0, 200));
     EXPECT_EQ(At(shifted, 2, 0), Argb(255, 100, 0, 200));
 
-    clPixelPicture flat;
-    flat.Resize(20, 20);
     const uint32_t colour = Argb(200, 100, 50, 25);
-    std::fill(flat.pixels.begin(), flat.pixels.end(), colour);
+    const clPixelPicture flat = Flat(colour);
     for (double scale : {0.5, 0.63, 0.8, 0.97}) {
         clPixelPicture out;
         out.Resize(30, 30);
