@@ -657,14 +657,11 @@ void clGroup::SettleItems() {
 void clGroup::ResizePicture(int w, int h) {
     if (w == m_picture.GetWidth() && h == m_picture.GetHeight()) return;
     m_picture.Resize(w, h);
-    // New pixels: the next repaint cannot keep any of the last one's.
-    m_pictureRemade = true;
+    m_sprites.PictureRemade();
 }
 
 RECT clGroup::ComposeChanged(bool whole) {
     const int w = m_picture.GetWidth(), h = m_picture.GetHeight();
-    whole = whole || m_pictureRemade;
-    m_pictureRemade = false;
     const RECT area = whole ? RECT{0, 0, w, h} : ClipRect(m_sprites.ChangedRect(), w, h);
     if (!IsEmptyRect(area) && m_backgroundCache.GetWidth() == w && m_backgroundCache.GetHeight() == h) {
         const size_t offset = static_cast<size_t>(area.left) * 4;

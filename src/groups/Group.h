@@ -217,7 +217,6 @@ protected:
     clIGroupEnvironment& m_environment;
     clBitmap m_picture;
     clBitmap m_backgroundCache;
-    bool m_pictureRemade = true;
     std::string m_name;
     int32_t m_positionLocked = 0;
     clIGroupHost* m_window = nullptr;

@@ -48,6 +48,8 @@ public:
     bool ShowsScaled() const { return m_showsScaled; }
     // The next repaint draws items exactly that it would show scaled again at the same size.
     void SettleNext() { m_settle = true; }
+    // The picture's pixels were made anew (even at the size it had): the next repaint changes all of it.
+    void PictureRemade() { m_wholeChanged = true; }
 
 private:
     struct Look {
