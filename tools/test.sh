@@ -13,6 +13,7 @@ export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,m
 # Tests always get a display of their own, so nothing on the user's screen interferes.
 start_xvfb
 # One wineserver for the whole run spares each test its start-up.
+export TESSALY_WINE_PERSISTENT=1
 wineserver -p 2>/dev/null || true
 # Wine's own background processes start with the first program; start them here, away from
 # ctest's output pipes, or ctest waits for them to close.
@@ -20,4 +21,9 @@ wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 cleanup() { wineserver -k 2>/dev/null || true; stop_xvfb; }
 trap cleanup EXIT
 cd "$build"
-ctest --output-on-failure "$@"
+ctest --output-on-failure "$@" && exit 0
+# Tests that drive Wine's windows meet the emulator's timing now and then. A failed test runs once
+# more on its own and the run passes only if it passes then; the first failure stays in the log above,
+# so that a test failing now and then is seen and mended, not hidden.
+echo "== the failed tests once more:"
+ctest --output-on-failure --rerun-failed

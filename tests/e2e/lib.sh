@@ -33,12 +33,31 @@ prefix_pids() { # pattern
 tessaly_pids() { prefix_pids 'Tessaly\.exe'; }
 tessaly_running() { [ -n "$(tessaly_pids)" ]; }
 
+# Under tools/test.sh the Wine session outlives each program: a session left to end on its own shuts
+# down a few seconds after its last program, and a program started meanwhile can find the tray going
+# away under it. A test that ended the session starts the next one the same way.
+ensure_wine_session() {
+  [ -n "${TESSALY_WINE_PERSISTENT:-}" ] || return 0
+  [ -n "$(prefix_pids '^/[^ ]*wineserver')" ] && return 0
+  wineserver -p 2>/dev/null || true
+  # Wine's background programs start with the first program; away from the caller's output pipes, or
+  # ctest waits for them to close.
+  wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+}
+
+# Ends every program of the Wine session and the session itself. Also what makes Wine's tray forget
+# the icons of killed programs.
+end_wine_session() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  wait_until 10 '! tessaly_running' || true
+}
+
 # Ends any Tessaly left over and empties the work folder, so every test starts as a first start.
 fresh_work_folder() {
   if tessaly_running; then
-    # A killed Tessaly leaves its icon in Wine's tray; only a fresh Wine session forgets it.
-    wineserver -k 2>/dev/null || true
-    wait_until 10 '! tessaly_running' || true
+    end_wine_session
+    ensure_wine_session
   fi
   rm -rf "$WORK"
 }
@@ -66,7 +85,15 @@ tray_has_icon() {
   awk -v s="$sd" 'BEGIN { exit !(s > 0.05) }'
 }
 
-wait_for_tray() { wait_until "${1:-20}" 'tessaly_running && tray_has_icon' || fail "no tray icon"; }
+wait_for_tray() { wait_until "${1:-20}" 'tessaly_running && tray_has_icon' || fail "no tray icon ($(start_state))"; }
+
+# What a start that showed no icon left behind, for the log of a failed run.
+start_state() {
+  local w names=""
+  for w in $(tessaly_windows); do names="$names '$(xdotool getwindowname "$w" 2>/dev/null || true)'"; done
+  echo "running: $(tessaly_running && echo yes || echo no); windows:${names:- none};" \
+    "wine processes: $(prefix_pids 'wine|\.exe' | xargs -r ps -o comm= -p 2>/dev/null | sort | uniq -c | tr -s ' \n' ' ')"
+}
 
 screenshot() { import -window root "$SHOTS/$1.png"; echo "$SHOTS/$1.png"; }
 
@@ -315,3 +342,5 @@ start_drag_source() { # windows-path [hold-seconds]
   (cd "$OUT" && exec wine ./dragsource.exe drag 100 100 "${2:-30}" "$1" > "$DS_OUT" 2>/dev/null) &
   wait_until 15 'grep -q ready "$DS_OUT"'
 }
+
+ensure_wine_session

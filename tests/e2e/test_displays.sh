@@ -24,6 +24,7 @@ screen() { # WxH
   wait_until 10 '! tessaly_running' || fail "Tessaly outlived its Wine session"
   stop_xvfb
   XVFB_SIZE=$1 start_xvfb
+  ensure_wine_session
   note "screen $1 on $DISPLAY"
 }
 

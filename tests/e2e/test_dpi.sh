@@ -42,6 +42,7 @@ set_dpi() { # dpi
   wine reg add "$FONTS_KEY" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 || true
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
+  ensure_wine_session
 }
 
 # Ends Tessaly through its own request (the tray menu's rows change with the DPI), which saves everything.

@@ -57,7 +57,8 @@ drag 120 120 $((GX + GW / 2)) $((GY + GH / 2))
 wait_until 10 '[ ! -e "$DESKTOP/tessaly_recovery_a.lnk" ]' || fail "the drop did not move the file"
 for p in $(tessaly_pids); do kill -9 "$p"; done
 wait_until 10 '! tessaly_running' || fail "Tessaly survived kill -9"
-wineserver -k 2>/dev/null || true
+end_wine_session
+ensure_wine_session
 [ -f "$FILES/tessaly_recovery_a.lnk" ] || fail "the moved file is not in files"
 tessaly_start
 wait_for_tray

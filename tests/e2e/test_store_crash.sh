@@ -35,5 +35,7 @@ done
 [ "$moved" -gt 0 ] || fail "no round saved a move before the kill"
 screenshot store_crash_last >/dev/null
 # Leave Wine without the stale tray icon of the killed process.
-fresh_work_folder
+end_wine_session
+ensure_wine_session
+rm -rf "$WORK"
 echo "PASS ($rounds rounds, $moved with saves before the kill)"
