@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -663,12 +662,7 @@ void clGroup::ResizePicture(int w, int h) {
 RECT clGroup::ComposeChanged(bool whole) {
     const int w = m_picture.GetWidth(), h = m_picture.GetHeight();
     const RECT area = whole ? RECT{0, 0, w, h} : ClipRect(m_sprites.ChangedRect(), w, h);
-    if (!IsEmptyRect(area) && m_backgroundCache.GetWidth() == w && m_backgroundCache.GetHeight() == h) {
-        const size_t offset = static_cast<size_t>(area.left) * 4;
-        const size_t bytes = static_cast<size_t>(area.right - area.left) * 4;
-        for (int y = area.top; y < area.bottom; ++y)
-            std::memcpy(m_picture.GetRow(y) + offset, m_backgroundCache.GetRow(y) + offset, bytes);
-    }
+    m_backgroundCache.CopyTo(m_picture, area);
     m_sprites.Compose(area);
     m_changedRect = area;
     return area;

@@ -1,5 +1,6 @@
 #include "items/Bitmap.h"
 
+#include <algorithm>
 #include <cstring>
 
 clBitmap::clBitmap() {
@@ -73,6 +74,17 @@ void clBitmap::CopyTo(clBitmap& other) const {
     if (other.m_width != m_width || other.m_height != m_height) return;
     if (!m_pixels || !other.m_pixels) return;
     std::memcpy(other.m_pixels, m_pixels, static_cast<size_t>(m_stride) * m_height);
+}
+
+void clBitmap::CopyTo(clBitmap& other, const RECT& area) const {
+    if (other.m_width != m_width || other.m_height != m_height) return;
+    if (!m_pixels || !other.m_pixels) return;
+    const int left = std::max<int>(0, area.left), right = std::min<int>(m_width, area.right);
+    const int top = std::max<int>(0, area.top), bottom = std::min<int>(m_height, area.bottom);
+    if (right <= left) return;
+    const size_t offset = static_cast<size_t>(left) * 4, bytes = static_cast<size_t>(right - left) * 4;
+    for (int y = top; y < bottom; ++y)
+        std::memcpy(other.GetRow(y) + offset, GetRow(y) + offset, bytes);
 }
 
 void clBitmap::CopyRegion(int x, int y, int w, int h, clBitmap& other) const {

@@ -25,6 +25,8 @@ public:
     void Fill(uint32_t c);
     // Copies all pixels when the other picture has exactly this size; otherwise nothing.
     void CopyTo(clBitmap& other) const;
+    // The same for the pixels within area (clipped to the picture) alone.
+    void CopyTo(clBitmap& other, const RECT& area) const;
     // Copies the w x h region at (x, y) into other, which is resized to w x h first.
     void CopyRegion(int x, int y, int w, int h, clBitmap& other) const;
     // 3 x 3 box blur in place (the outer border stays as it is).

@@ -88,6 +88,21 @@ TEST(Bitmap, CopyToNeedsTheSameSize) {
     EXPECT_EQ(PixelAt(other, 0, 0), 0u);
 }
 
+TEST(Bitmap, CopyToWithinAnAreaLeavesEveryOtherPixel) {
+    clBitmap a, b;
+    a.Fill(0xFF0000FF);
+    b.Fill(0x80808080);
+    // Reaches past the right and bottom edges: the part inside is copied up to the last pixel.
+    a.CopyTo(b, RECT{5, 6, 20, 20});
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(PixelAt(b, x, y), x >= 5 && y >= 6 ? PixelAt(a, x, y) : 0x80808080u) << x << "," << y;
+    clBitmap other;
+    other.Resize(8, 9);
+    a.CopyTo(other, RECT{0, 0, 8, 8});
+    EXPECT_EQ(PixelAt(other, 0, 0), 0u);
+}
+
 TEST(Bitmap, CopyRegionTrimsOnePixelShortOfTheEdges) {
     struct Case {
         int srcW, srcH, x, y, w, h;
