@@ -67,13 +67,14 @@ void clGroupCaption::DrawOnto(clBitmap& target, int bottomOffset, const RECT& ar
     const int w = m_picture.GetWidth(), h = m_picture.GetHeight();
     const int x = (target.GetWidth() - m_captionWidth) / 2;
     const int y = target.GetHeight() - h - bottomOffset;
-    const int left = std::max<int>(x, area.left), top = std::max<int>(y, area.top);
-    const int right = std::min<int>(x + w, area.right), bottom = std::min<int>(y + h, area.bottom);
-    if (right <= left || bottom <= top) return;
+    const RECT placed = {x, y, x + w, y + h};
+    RECT part;
+    if (!IntersectRect(&part, &placed, &area)) return;
+    const int pw = part.right - part.left, ph = part.bottom - part.top;
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     GdiFlush();
-    AlphaBlend(target.GetMemoryDC(), left, top, right - left, bottom - top, m_picture.GetMemoryDC(), left - x,
-               top - y, right - left, bottom - top, blend);
+    AlphaBlend(target.GetMemoryDC(), part.left, part.top, pw, ph, m_picture.GetMemoryDC(), part.left - x,
+               part.top - y, pw, ph, blend);
     GdiFlush();
 }
 

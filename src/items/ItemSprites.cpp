@@ -251,16 +251,9 @@ void clItemSprites::DrawReflection(clItem* item, Reflection kind, int x, int y, 
 }
 
 void clItemSprites::Compose(const RECT& area) {
-    if (IsEmptyRect(area)) {
-        m_blends.clear();
-        return;
-    }
-    for (const Blend& b : m_blends) {
-        const RECT r = {b.x, b.y, b.x + b.picture->width, b.y + b.picture->height};
-        if (r.right <= area.left || r.left >= area.right || r.bottom <= area.top || r.top >= area.bottom)
-            continue;
+    // BlendOver leaves at once what lies wholly outside area.
+    for (const Blend& b : m_blends)
         BlendOver(m_target, b.x, b.y, b.picture->View(), b.alpha, b.masked ? &m_mask : nullptr, &area);
-    }
     m_blends.clear();
 }
 
