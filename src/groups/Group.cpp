@@ -584,12 +584,12 @@ bool clGroup::ReflectionClip(int styleKind, int pw, int ph, Gdiplus::GraphicsPat
 
 void clGroup::ApplyReflectionClip(int styleKind) {
     ReflectionClipKept& kept = m_reflectionClip;
-    if (kept.backgroundDrawn != m_backgroundDrawn) {
+    if (!kept.made) {
         auto figure = std::make_unique<Gdiplus::GraphicsPath>();
         const bool clipped = ReflectionClip(styleKind, m_picture.GetWidth(), m_picture.GetHeight(), *figure);
         kept.context = ReflectionContext(*figure, clipped);
         kept.figure = clipped ? std::move(figure) : nullptr;
-        kept.backgroundDrawn = m_backgroundDrawn;
+        kept.made = true;
     }
     m_sprites.SetReflectionClip(kept.figure.get(), kept.context);
 }
@@ -628,7 +628,7 @@ void clGroup::PrepareBackground() {
         // Alpha 1 keeps the whole window rectangle hit-testable on the desktop while it looks transparent.
         m_backgroundCache.Fill(0x01000000);
         m_backgroundChanged = 0;
-        ++m_backgroundDrawn;
+        m_reflectionClip.made = false;
         RECT image, builtIn;
         GetBackgroundRects(image, builtIn);
         const int kind = GetLayoutIndex();

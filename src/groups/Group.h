@@ -228,13 +228,11 @@ protected:
     clGroupStyle m_ownStyle;
     int32_t m_styleMode = -1;
     std::atomic<int32_t> m_backgroundChanged{1};
-    // Counts the drawings of the background.
-    uint64_t m_backgroundDrawn = 0;
+    // Made again after every drawing of the background.
     struct ReflectionClipKept {
         std::unique_ptr<Gdiplus::GraphicsPath> figure; // null: not clipped
         std::string context;
-        // The background drawing it was made for; 0: none yet (the first drawing counts 1).
-        uint64_t backgroundDrawn = 0;
+        bool made = false;
     } m_reflectionClip;
     RECT m_changedRect = {0, 0, 0, 0};
     clItemSprites m_sprites;
