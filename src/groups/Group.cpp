@@ -594,15 +594,16 @@ void clGroup::ApplyReflectionClip(int styleKind) {
     m_sprites.SetReflectionClip(kept.figure.get(), kept.context);
 }
 
-void clGroup::PaintItems(const std::vector<clItem*>& order, double largest, int styleKind, bool withCaption,
-                         bool captionWidthMatters) {
+void clGroup::PaintItems(const std::vector<clItem*>& order, double largest, int styleKind,
+                         CaptionUse caption) {
+    const bool withCaption = caption != CaptionUse::kNone;
     const bool named = withCaption && !m_name.empty();
     // A new background or caption changes pixels no item covers.
     bool whole = IsBackgroundChanged() != 0 || (withCaption && m_captionShown != named);
     if (withCaption) m_captionShown = named;
     PrepareBackground();
     ApplyFrameToItems();
-    const bool reflections = styleKind >= 0 && IsReflectionOn() && StyleInUseHasReflectionClip();
+    const bool reflections = styleKind != kNoReflections && IsReflectionOn() && StyleInUseHasReflectionClip();
     m_sprites.Begin(m_picture, ItemLook(), largest);
     // The clip is the figure the style gives for reflections; the items themselves stand above it, so it
     // applies to the reflections only.
@@ -615,7 +616,7 @@ void clGroup::PaintItems(const std::vector<clItem*>& order, double largest, int 
     m_sprites.End();
     if (named) {
         m_caption.SetDpi(m_dpi);
-        whole = m_caption.Update(m_name, m_picture.GetWidth(), captionWidthMatters) || whole;
+        whole = m_caption.Update(m_name, m_picture.GetWidth(), caption == CaptionUse::kToWidth) || whole;
     }
     const RECT area = ComposeChanged(whole);
     if (named) m_caption.DrawOnto(m_picture, Scaled(StyleInUse().CaptionBottomOffset()), area);

@@ -185,13 +185,17 @@ protected:
     // when the background was drawn again, which every change the figure depends on makes happen (style,
     // DPI, the picture's size and with it the icon size and the caption band).
     void ApplyReflectionClip(int styleKind);
+    // The style kind a layout without reflections names to PaintItems.
+    static constexpr int kNoReflections = -1;
+    // Whether a layout shows a named group's name under it; kToWidth: the caption is made again also
+    // when the picture's width changed.
+    enum class CaptionUse { kNone, kShown, kToWidth };
     // A layout's Paint: the background; the items of order (back to front) at their places, each followed
     // by its reflection (ShowReflection) when the group shows reflections and the style in use clips them
-    // (styleKind names whose clip; -1: a layout without reflections); with a caption, the name under a
-    // named group; then only the part of the picture that changed is composed again and presented. largest
-    // is the largest width or height an item takes in the layout.
-    void PaintItems(const std::vector<clItem*>& order, double largest, int styleKind, bool withCaption,
-                    bool captionWidthMatters);
+    // (styleKind names whose clip); the caption as the layout uses it; then only the part of the picture
+    // that changed is composed again and presented. largest is the largest width or height an item takes
+    // in the layout.
+    void PaintItems(const std::vector<clItem*>& order, double largest, int styleKind, CaptionUse caption);
     // Hands m_sprites the item's reflection where the layout puts it.
     virtual void ShowReflection(clItem* item) { (void)item; }
     // Makes the background picture again when the style or the picture's size changed.

@@ -243,6 +243,6 @@ void clGroupCircle::Paint() {
         else
             Layout(nullptr);
     }
-    PaintItems(BackToFront(), LargestItemSize(), kStyleKindCircle, true, false);
+    PaintItems(BackToFront(), LargestItemSize(), kStyleKindCircle, CaptionUse::kShown);
     if (!m_rotating) m_modified = 0;
 }

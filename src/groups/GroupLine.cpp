@@ -150,6 +150,6 @@ void clGroupLine::ShowReflection(clItem* item) {
 }
 
 void clGroupLine::Paint() {
-    PaintItems(SortedByWidth(GetItems()), GetMagnifiedCellSize().width, kStyleKindLine, true, true);
+    PaintItems(SortedByWidth(GetItems()), GetMagnifiedCellSize().width, kStyleKindLine, CaptionUse::kToWidth);
     m_modified = 0;
 }

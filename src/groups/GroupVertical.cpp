@@ -96,6 +96,6 @@ void clGroupVertical::GetBackgroundRects(RECT& image, RECT& builtIn) {
 }
 
 void clGroupVertical::Paint() {
-    PaintItems(SortedByHeight(GetItems()), GetMagnifiedCellSize().height, -1, false, false);
+    PaintItems(SortedByHeight(GetItems()), GetMagnifiedCellSize().height, kNoReflections, CaptionUse::kNone);
     m_modified = 0;
 }
