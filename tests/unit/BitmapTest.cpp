@@ -196,11 +196,6 @@ Gdiplus::ARGB Get(Gdiplus::Bitmap& b, int x, int y) {
     return c.GetValue();
 }
 
-void SetRow(Gdiplus::Bitmap& b, int y, Gdiplus::ARGB v) {
-    for (int x = 0; x < static_cast<int>(b.GetWidth()); ++x)
-        b.SetPixel(x, y, Gdiplus::Color(v));
-}
-
 } // namespace
 
 TEST(Drawing, MakeArgbSwapsRedAndBlue) {
