@@ -9,16 +9,15 @@ cmake --build "$build" --target unit_tests -j"$(nproc)" >/dev/null
 "$here/tools/package.sh" >/dev/null
 
 . "$here/tools/xvfb.sh"
+. "$here/tools/winesession.sh"
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Tests always get a display of their own, so nothing on the user's screen interferes.
 start_xvfb
-# One wineserver for the whole run spares each test its start-up.
+# One lasting session for the whole run spares each test its start-up; tests that end it start the
+# next one the same way.
 export TESSALY_WINE_PERSISTENT=1
-wineserver -p 2>/dev/null || true
-# Wine's own background processes start with the first program; start them here, away from
-# ctest's output pipes, or ctest waits for them to close.
-wine cmd /c exit >/dev/null 2>&1 </dev/null || true
-cleanup() { wineserver -k 2>/dev/null || true; stop_xvfb; }
+start_lasting_wine_session
+cleanup() { end_wine_session; stop_xvfb; }
 trap cleanup EXIT
 cd "$build"
 ctest --output-on-failure "$@" && exit 0

@@ -33,32 +33,23 @@ prefix_pids() { # pattern
 tessaly_pids() { prefix_pids 'Tessaly\.exe'; }
 tessaly_running() { [ -n "$(tessaly_pids)" ]; }
 
-# Under tools/test.sh the Wine session outlives each program: a session left to end on its own shuts
-# down a few seconds after its last program, and a program started meanwhile can find the tray going
-# away under it. A test that ended the session starts the next one the same way.
+. "$ROOT/tools/winesession.sh"
+
+# Under tools/test.sh, the lasting session that run keeps, started again when a test ended it.
 ensure_wine_session() {
   [ -n "${TESSALY_WINE_PERSISTENT:-}" ] || return 0
-  [ -n "$(prefix_pids '^/[^ ]*wineserver')" ] && return 0
-  wineserver -p 2>/dev/null || true
-  # Wine's background programs start with the first program; away from the caller's output pipes, or
-  # ctest waits for them to close.
-  wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+  [ -n "$(prefix_pids '^/[^ ]*wineserver')" ] || start_lasting_wine_session
 }
 
-# Ends every program of the Wine session and the session itself. Also what makes Wine's tray forget
-# the icons of killed programs.
-end_wine_session() {
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
-  wait_until 10 '! tessaly_running' || true
+# A session without any program of the one before (nor their tray icons).
+new_wine_session() {
+  end_wine_session
+  ensure_wine_session
 }
 
 # Ends any Tessaly left over and empties the work folder, so every test starts as a first start.
 fresh_work_folder() {
-  if tessaly_running; then
-    end_wine_session
-    ensure_wine_session
-  fi
+  if tessaly_running; then new_wine_session; fi
   rm -rf "$WORK"
 }
 

@@ -10,7 +10,7 @@ XVFB_PID= XCOMPMGR_PID=
 cleanup() {
   tessaly_stop 2>/dev/null || true
   # The Wine session belongs to this test's screen; the next test starts its own on its display.
-  wineserver -k 2>/dev/null || true
+  end_wine_session
   stop_xvfb 2>/dev/null || true
   XVFB_PID=$OUTER_XVFB_PID XCOMPMGR_PID=$OUTER_XCOMPMGR_PID
   stop_xvfb 2>/dev/null || true
@@ -20,7 +20,7 @@ trap cleanup EXIT
 # Ends Tessaly and the Wine session of the screen before, then starts a screen of the given size.
 screen() { # WxH
   tessaly_stop
-  wineserver -k 2>/dev/null || true
+  end_wine_session
   wait_until 10 '! tessaly_running' || fail "Tessaly outlived its Wine session"
   stop_xvfb
   XVFB_SIZE=$1 start_xvfb

@@ -23,8 +23,7 @@ restore_value() { # key saved
   fi
 }
 cleanup() {
-  for p in $(tessaly_pids); do kill -9 "$p" 2>/dev/null || true; done
-  wineserver -k 2>/dev/null || true
+  end_wine_session
   restore_value "$DESKTOP_KEY" "$SAVED_DESKTOP"
   restore_value "$FONTS_KEY" "$SAVED_FONTS"
   wineserver -w 2>/dev/null || true
@@ -36,13 +35,10 @@ trap cleanup EXIT
 # Sets the DPI Wine gives programs; it is read when a Wine session starts.
 set_dpi() { # dpi
   tessaly_end
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
+  end_wine_session
   wine reg add "$DESKTOP_KEY" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 || fail "cannot set LogPixels"
   wine reg add "$FONTS_KEY" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 || true
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
-  ensure_wine_session
+  new_wine_session
 }
 
 # Ends Tessaly through its own request (the tray menu's rows change with the DPI), which saves everything.

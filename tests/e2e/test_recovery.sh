@@ -57,8 +57,7 @@ drag 120 120 $((GX + GW / 2)) $((GY + GH / 2))
 wait_until 10 '[ ! -e "$DESKTOP/tessaly_recovery_a.lnk" ]' || fail "the drop did not move the file"
 for p in $(tessaly_pids); do kill -9 "$p"; done
 wait_until 10 '! tessaly_running' || fail "Tessaly survived kill -9"
-end_wine_session
-ensure_wine_session
+new_wine_session
 [ -f "$FILES/tessaly_recovery_a.lnk" ] || fail "the moved file is not in files"
 tessaly_start
 wait_for_tray

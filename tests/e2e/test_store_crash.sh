@@ -35,7 +35,6 @@ done
 [ "$moved" -gt 0 ] || fail "no round saved a move before the kill"
 screenshot store_crash_last >/dev/null
 # Leave Wine without the stale tray icon of the killed process.
-end_wine_session
-ensure_wine_session
+new_wine_session
 rm -rf "$WORK"
 echo "PASS ($rounds rounds, $moved with saves before the kill)"
