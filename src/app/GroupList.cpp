@@ -99,10 +99,12 @@ bool g_storeHeld = false;
 
 } // namespace
 
-bool ReadGroupsFromText(const std::string& text, HWND desktopOwner, clOwnedGroupWindows& windows) {
+bool ReadGroupsFromText(const std::string& text, HWND desktopOwner, clOwnedGroupWindows& windows,
+                        uint64_t* journalMark) {
     TiXmlDocument doc;
     // Groups are made only from a document read whole.
     if (!StoreDocumentFromText(text, doc)) return false;
+    if (journalMark) *journalMark = StoreJournalMark(doc);
     ReadStoreDocument(doc, [&](const std::string& type) -> clGroup* {
         clOwnedGroupWindow window = CreateGroupWindow(type, desktopOwner);
         if (!window) return nullptr;
@@ -139,7 +141,7 @@ clStoreLoad KeepAside(const std::string& storePath) {
 }
 
 clStoreLoad ReadStore(const std::string& storePath, HWND desktopOwner, int attempts,
-                      clOwnedGroupWindows& windows) {
+                      clOwnedGroupWindows& windows, const clBeforeShow& beforeShow) {
     std::string text;
     switch (ReadStoreWithRetries(storePath, text, attempts, 200)) {
     case clStoreRead::kMissing:
@@ -149,16 +151,18 @@ clStoreLoad ReadStore(const std::string& storePath, HWND desktopOwner, int attem
     case clStoreRead::kRead:
         break;
     }
-    if (ReadGroupsFromText(text, desktopOwner, windows)) return {};
-    return KeepAside(storePath);
+    uint64_t mark = 0;
+    if (!ReadGroupsFromText(text, desktopOwner, windows, &mark)) return KeepAside(storePath);
+    if (beforeShow) beforeShow(windows, mark);
+    return {};
 }
 
 } // namespace
 
-clStoreLoad LoadGroups(const std::string& storePath, HWND desktopOwner) {
+clStoreLoad LoadGroups(const std::string& storePath, HWND desktopOwner, const clBeforeShow& beforeShow) {
     clGroupList& list = GetGroupList();
     clOwnedGroupWindows read;
-    const clStoreLoad result = ReadStore(storePath, desktopOwner, 5, read);
+    const clStoreLoad result = ReadStore(storePath, desktopOwner, 5, read, beforeShow);
     g_storeHeld = result.kind == clStoreLoad::kHeld;
     for (clOwnedGroupWindow& window : read)
         list.Add(std::move(window));
@@ -170,31 +174,40 @@ bool IsStoreHeld() {
     return g_storeHeld;
 }
 
-clStoreLoad RetryHeldStore(const std::string& storePath, HWND desktopOwner) {
+clStoreLoad RetryHeldStore(const std::string& storePath, HWND desktopOwner, const clBeforeShow& beforeShow) {
     clOwnedGroupWindows read;
-    const clStoreLoad result = ReadStore(storePath, desktopOwner, 1, read);
+    const clStoreLoad result = ReadStore(storePath, desktopOwner, 1, read, beforeShow);
     g_storeHeld = result.kind == clStoreLoad::kHeld;
     ShowAndStart(read);
     GetGroupList().AddInFront(std::move(read));
     return result;
 }
 
-void SaveGroups(const std::string& storePath) {
+std::string GroupsStoreText() {
+    std::vector<clGroup*> groups;
+    for (clGroupWindow* window : GetGroupList().Windows())
+        groups.push_back(window->GetGroup());
+    TiXmlDocument doc;
+    BuildStoreDocument(doc, groups);
+    if (clMoveJournal* journal = GetMoveJournal()) SetStoreJournalMark(doc, journal->LastId());
+    return StoreDocumentToText(doc);
+}
+
+bool SaveGroups(const std::string& storePath, DWORD* error) {
     const std::vector<clGroupWindow*> list = GetGroupList().Windows();
     if (!g_storeHeld) {
-        std::vector<clGroup*> groups;
-        for (clGroupWindow* window : list) groups.push_back(window->GetGroup());
-        TiXmlDocument doc;
-        BuildStoreDocument(doc, groups);
+        const std::string text = GroupsStoreText();
         // The store as it was before the day's first save stays at hand for a restore.
         const size_t slash = storePath.find_last_of('\\');
-        if (slash != std::string::npos) TakeDailySnapshotIfDue(storePath, storePath.substr(0, slash) + "\\backups");
+        if (slash != std::string::npos)
+            TakeDailySnapshotIfDue(storePath, storePath.substr(0, slash) + "\\backups");
+        if (!WriteFileAtomically(storePath, text, error)) return false;
         // Moves announced in the journal are settled once a store naming their items is on the disk.
-        if (WriteFileAtomically(storePath, StoreDocumentToText(doc)))
-            if (clMoveJournal* journal = GetMoveJournal()) journal->MarkAllDone();
+        if (clMoveJournal* journal = GetMoveJournal()) journal->MarkAllDone();
     }
     for (clGroupWindow* window : list)
         window->ClearNeedsSave();
+    return true;
 }
 
 bool AnyGroupNeedsSave() {
@@ -296,7 +309,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 void ConnectStyleSwitching() {
     static clGroupListStyleHook hook;

@@ -4,6 +4,8 @@
 #include "groups/GroupWindow.h"
 
 #include <windows.h>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,13 +61,18 @@ struct clStoreLoad {
     std::string keptAs;
 };
 
+// Sees the groups read from a store before they are shown, with the store's journal mark (see
+// StoreJournalMark).
+using clBeforeShow = std::function<void(const clOwnedGroupWindows& windows, uint64_t journalMark)>;
+
 // Reads groups.txt into the list, then shows every group and starts its rendering. A store that
 // exists but cannot be read is kept aside under a new name before anything can overwrite it; when even
 // that fails, the store is held: nothing writes it until RetryHeldStore has read it.
-clStoreLoad LoadGroups(const std::string& storePath, HWND desktopOwner);
+clStoreLoad LoadGroups(const std::string& storePath, HWND desktopOwner, const clBeforeShow& beforeShow = {});
 // Parses a store's text and makes its groups (hidden, not rendering) appended to windows; false, with
 // nothing made, when it is not a store that can be read (malformed, or nested beyond any real store).
-bool ReadGroupsFromText(const std::string& text, HWND desktopOwner, clOwnedGroupWindows& windows);
+bool ReadGroupsFromText(const std::string& text, HWND desktopOwner, clOwnedGroupWindows& windows,
+                        uint64_t* journalMark = nullptr);
 // Shows the windows and starts their rendering.
 void ShowAndStart(const std::vector<clGroupWindow*>& windows);
 void ShowAndStart(const clOwnedGroupWindows& windows);
@@ -73,9 +80,14 @@ void ShowAndStart(const clOwnedGroupWindows& windows);
 bool IsStoreHeld();
 // Tries once more to read a held store. Its groups go to the front of the list, before any added since
 // start; the result tells whether it was read (kLoaded), kept aside after all, or is still held.
-clStoreLoad RetryHeldStore(const std::string& storePath, HWND desktopOwner);
-// Writes the whole list to the store and clears every needs-save flag; a held store is not written.
-void SaveGroups(const std::string& storePath);
+clStoreLoad RetryHeldStore(const std::string& storePath, HWND desktopOwner,
+                           const clBeforeShow& beforeShow = {});
+// The whole list as the store's text.
+std::string GroupsStoreText();
+// Writes the whole list to the store and clears every needs-save flag. A held store is not written
+// (true: nothing to lose that its read will not bring). False when the write failed: the flags stay, so
+// a later save tries again, and error (when given) says why.
+bool SaveGroups(const std::string& storePath, DWORD* error = nullptr);
 // True when any window asks for a save.
 bool AnyGroupNeedsSave();
 bool AnyGroupDeleteRequested();

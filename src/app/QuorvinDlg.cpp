@@ -6,6 +6,7 @@
 #include "app/QuorvinApp.h"
 #include "app/Recovery.h"
 #include "app/SnapshotRestore.h"
+#include "app/UnsavedStore.h"
 #include "app/ReturnFiles.h"
 #include "core/Settings.h"
 #include "app/Undo.h"
@@ -24,6 +25,7 @@
 #include "resources/SettingsResources.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <algorithm>
 
@@ -39,12 +41,14 @@ enum : UINT_PTR {
     TIMER_TRAY_RETRY = 4,
     TIMER_BINS = 5,       // only for a while after a change that may concern the recycle bin
     TIMER_HELD_STORE = 6, // only while another program holds the store
+    TIMER_SAVE_RETRY = 7, // only while the groups cannot be saved
 };
 
 // A change is saved this long after the first request, so a burst of requests makes one save, well within
 // the 200 ms users are promised.
 const UINT kSaveDelayMs = 100;
 const UINT kHeldStoreRetryMs = 1000;
+const UINT kSaveRetryMs = 2000;
 
 // A start with Windows can come before the shell has its notification area; the icon is tried again
 // every second for two minutes, after which only the shell's "TaskbarCreated" brings it back.
@@ -248,7 +252,17 @@ BOOL CQuorvinDlg::OnInitDialog() {
 
     BuildSettingsHost();
     if (m_startHidden) Hide();
-    m_storeLoad = LoadGroups(StorePath(), m_desktopOwner);
+    // Groups that could not be written at the last Exit come from their side file.
+    const std::string unsaved = UnsavedStoreToRead(StorePath(), UnsavedFolder());
+    const clBeforeShow repoint = [this](const clOwnedGroupWindows& windows, uint64_t mark) {
+        RepointReadGroups(windows, mark);
+    };
+    m_storeLoad = LoadGroups(unsaved.empty() ? StorePath() : unsaved, m_desktopOwner, repoint);
+    if (!unsaved.empty() && m_storeLoad.kind == clStoreLoad::kLoaded) {
+        m_readUnsaved = true;
+        for (clGroupWindow* window : GetGroupList().Windows())
+            window->MarkNeedsSave();
+    }
     // Told once the program runs, so the message box does not hold up the start.
     if (m_storeLoad.kind != clStoreLoad::kLoaded) PostMessageA(m_hWnd, WM_STORE_NOTICE, 0, 0);
     // Items of a held store are unknown, so its files could look stray: that waits until it is read.
@@ -401,9 +415,55 @@ void CQuorvinDlg::OnDestroy() {
     clAppGroupEnvironment::Instance().Gallery().Stop();
 }
 
-void CQuorvinDlg::SaveAll() {
-    SaveGroups(StorePath());
+bool CQuorvinDlg::SaveAll() {
+    DWORD error = 0;
+    const bool saved = SaveGroups(StorePath(), &error);
     m_settings->Save();
+    if (saved) {
+        if (m_readUnsaved) ForgetUnsavedStores(StorePath(), UnsavedFolder());
+        m_readUnsaved = false;
+        if (m_saveRetrying) KillTimer(m_hWnd, TIMER_SAVE_RETRY);
+        m_saveRetrying = false;
+        m_saveFailureTold = false;
+        return true;
+    }
+    // The needs-save marks stay, so the retry writes everything done meanwhile.
+    if (!m_saveRetrying && m_hWnd)
+        m_saveRetrying = SetTimer(m_hWnd, TIMER_SAVE_RETRY, kSaveRetryMs, nullptr) != 0;
+    if (!m_saveFailureTold && m_hWnd) {
+        m_saveFailureTold = true;
+        m_saveError = error;
+        // Told from the queue: the save may run inside a drop, a drag or a shell dialog.
+        PostMessageA(m_hWnd, WM_SAVE_FAILED, 0, 0);
+    }
+    return false;
+}
+
+bool CQuorvinDlg::SaveForExit() {
+    if (SaveAll()) return true;
+    return !KeepUnsavedStore(StorePath(), UnsavedFolder(), GroupsStoreText()).empty();
+}
+
+std::string CQuorvinDlg::UnsavedFolder() const {
+    char folder[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)) ||
+        !folder[0])
+        return std::string();
+    // Not inside the installed copy's work folder: its absence is how that copy knows its first start.
+    return std::string(folder) + "\\Tessaly Unsaved Groups";
+}
+
+void CQuorvinDlg::RepointReadGroups(const clOwnedGroupWindows& windows, uint64_t journalMark) {
+    const std::vector<clJournalEntry> entries = m_journal->Read();
+    const std::string files = m_settings->GetFilesFolder();
+    for (const clOwnedGroupWindow& window : windows) {
+        const std::vector<clItem*> items = window->GetGroup()->GetItems();
+        const int changed =
+            RepointMovedItems(items, files, entries, journalMark) + RepointIntoFilesFolder(items, files);
+        if (changed == 0) continue;
+        window->GetGroup()->MarkModified();
+        window->MarkNeedsSave();
+    }
 }
 
 void CQuorvinDlg::OnTrayNotify(WPARAM id, LPARAM mouseMsg) {
@@ -479,7 +539,10 @@ void CQuorvinDlg::AskAndRestore(size_t choice) {
     if (IsStoreHeld()) return;
     if (!RestoreGroupsFromSnapshot(snapshot.path, StorePath(), BackupsFolder(), m_settings->GetFilesFolder(),
                                    *m_journal, m_desktopOwner)) {
-        const std::string failure = Translate("This snapshot could not be read; nothing was changed.");
+        const std::string failure =
+            Translate("This snapshot could not be restored: it could not be read, or the "
+                      "groups of now could not be kept as a snapshot first. Nothing was "
+                      "changed.");
         MessageBoxA(m_hWnd, failure.c_str(), "Tessaly", MB_OK | MB_ICONWARNING);
         return;
     }
@@ -494,7 +557,13 @@ void CQuorvinDlg::Exit() {
     if (MessageBoxA(m_hWnd, question.c_str(), "Tessaly", MB_YESNO) != IDYES) return;
     // An exit asked for by another process while the question was open has already saved and ended.
     if (m_exitRequested) return;
-    SaveAll();
+    if (!SaveForExit()) {
+        const std::string text =
+            Translate("Tessaly cannot save your groups anywhere, so the changes since the "
+                      "last save would be lost. Exit anyway?");
+        if (MessageBoxA(m_hWnd, text.c_str(), "Tessaly", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+            return;
+    }
     DestroyAllGroups();
     EndDialog(0);
 }
@@ -505,8 +574,9 @@ LRESULT CQuorvinDlg::OnInstanceRequest(clInstanceRequest request) {
         return kRequestDone; // a probe looking for this window
     case clInstanceRequest::kExit:
         if (!m_exitRequested) {
+            // Whoever asks (an installer, an uninstaller) goes on only when nothing is lost.
+            if (!SaveForExit()) return kRequestFailed;
             m_exitRequested = true;
-            SaveAll();
             // Ended once the asking process has its answer; it waits for this process to go.
             PostMessageA(m_hWnd, WM_COMMAND, ID_CMD_EXIT_SAVED, 0);
         }
@@ -525,16 +595,17 @@ bool CQuorvinDlg::ReturnFilesToDesktop() {
         groups.push_back(window->GetGroup());
     for (clGroupWindow* window : GetGroupList().Windows())
         window->StopRendering();
-    const clReturnReport report = ReturnAllFiles(groups, m_settings->GetFilesFolder(),
-                                                 clSettings::GetDesktopFolder(), QuietMoveFlags());
+    const clReturnReport report =
+        ReturnAllFiles(groups, m_settings->GetFilesFolder(), clSettings::GetDesktopFolder(), QuietMoveFlags(),
+                       m_journal->Read());
     for (clGroupWindow* window : GetGroupList().Windows()) {
         if (std::find(report.changedGroups.begin(), report.changedGroups.end(), window->GetGroup()) !=
             report.changedGroups.end())
             window->MarkNeedsSave();
         window->StartRendering();
     }
-    SaveAll();
-    return report.failed == 0;
+    const bool saved = SaveAll();
+    return report.failed == 0 && saved;
 }
 
 void CQuorvinDlg::AskAndReturnFiles() {
@@ -636,6 +707,9 @@ void CQuorvinDlg::OnTimer(UINT_PTR id) {
     case TIMER_HELD_STORE:
         RetryHeldStoreNow();
         break;
+    case TIMER_SAVE_RETRY:
+        SaveAll();
+        break;
     case TIMER_SHOW_DESKTOP: {
         ShowDesktopProbe probe = {FindWindowA("WorkerW", nullptr), false};
         EnumWindows(&FindShowDesktopWindow, reinterpret_cast<LPARAM>(&probe));
@@ -701,7 +775,9 @@ void CQuorvinDlg::RetryHeldStoreNow() {
         KillTimer(m_hWnd, TIMER_HELD_STORE);
         return;
     }
-    const clStoreLoad retry = RetryHeldStore(StorePath(), m_desktopOwner);
+    const clStoreLoad retry = RetryHeldStore(
+        StorePath(), m_desktopOwner,
+        [this](const clOwnedGroupWindows& windows, uint64_t mark) { RepointReadGroups(windows, mark); });
     if (retry.kind == clStoreLoad::kHeld) return;
     KillTimer(m_hWnd, TIMER_HELD_STORE);
     RecoverFiles();
@@ -761,6 +837,13 @@ INT_PTR CQuorvinDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_STORE_NOTICE:
         TellAboutStore(m_hWnd, m_storeLoad, StorePath());
+        return TRUE;
+    case WM_SAVE_FAILED:
+        // A save that worked meanwhile has nothing left to tell.
+        if (m_saveRetrying && !m_exitRequested) {
+            const std::string text = SaveFailureMessage(StorePath(), m_saveError);
+            MessageBoxA(m_hWnd, text.c_str(), "Tessaly", MB_OK | MB_ICONWARNING);
+        }
         return TRUE;
     case WM_APPLY_HOTKEY:
         ApplyHotkey();

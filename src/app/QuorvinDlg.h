@@ -30,11 +30,12 @@ enum : UINT {
     WM_APPLY_HOTKEY = WM_APP + 0x11, // (re)registers the keyboard hotkey and tells about a problem
     WM_HOUSEKEEPING = WM_APP + 0x12, // a group window asked for a save or its removal
     WM_BIN_CHANGED = WM_APP + 0x13,  // the shell reports a change that may concern the recycle bin
+    WM_SAVE_FAILED = WM_APP + 0x14,  // tells the user once that the groups cannot be saved
 };
 enum : UINT {
     ID_CMD_GROUPS_CHANGED = 1028,
     ID_CMD_WATCH_SHOW_DESKTOP = 1029,
-    ID_CMD_EXIT_SAVED = 1030,  // another process asked for an exit; everything is saved
+    ID_CMD_EXIT_SAVED = 1030, // another process asked for an exit; everything is saved
 };
 
 class CQuorvinBaseDlg : public CDialog {
@@ -57,8 +58,9 @@ public:
     CQuorvinDlg();
     ~CQuorvinDlg() override;
 
-    // Saves everything that must survive: the group store and the settings.
-    void SaveAll();
+    // Saves everything that must survive: the group store and the settings. False when the groups could
+    // not be written: they are tried again every few seconds and the user is told once.
+    bool SaveAll();
     void SelectTab(int index);
     void ApplyLanguage();
 
@@ -106,10 +108,18 @@ private:
     void CheckBinsForAWhile();
     void CheckBins();
     void RetryHeldStoreNow();
+    // Before groups read from a store are shown: items whose files moved while the store did not know
+    // it (a kill before the save, a work folder that moved) are pointed where the files are.
+    void RepointReadGroups(const clOwnedGroupWindows& windows, uint64_t journalMark);
+    // Where groups that cannot be written at Exit wait when the store's own folder takes nothing.
+    std::string UnsavedFolder() const;
+    // The groups kept somewhere before the program ends: in the store, else in a side file the next
+    // start reads. False when neither could be written.
+    bool SaveForExit();
 
     NOTIFYICONDATAA m_tray = {};
     bool m_trayAdded = false;
-    int m_trayRetriesLeft = -1;  // -1: not retrying
+    int m_trayRetriesLeft = -1; // -1: not retrying
     bool m_exitRequested = false;
     clStoreLoad m_storeLoad;
     std::unique_ptr<clMoveJournal> m_journal;
@@ -117,6 +127,10 @@ private:
     std::unique_ptr<clRecycleBinWatch> m_binWatch;
     int m_binChecksLeft = 0;
     bool m_saveArmed = false;
+    bool m_saveRetrying = false;
+    bool m_saveFailureTold = false;
+    DWORD m_saveError = 0;
+    bool m_readUnsaved = false; // the groups came from a side file, which goes once the store holds them
     int m_housekeepingDepth = 0;
     std::atomic<bool> m_housekeepingPosted{false};
     HMODULE m_hookLibrary = nullptr;

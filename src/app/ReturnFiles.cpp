@@ -1,5 +1,6 @@
 #include "app/ReturnFiles.h"
 #include "core/MoveJournal.h"
+#include "core/PathText.h"
 #include "app/GroupList.h"
 #include "core/StoreFile.h"
 #include "groups/Group.h"
@@ -21,12 +22,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-std::string WithoutTrailingSlash(std::string path) {
-    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/'))
-        path.pop_back();
-    return path;
-}
-
 // The link items of a group, stack members included.
 std::vector<clItem*> LinksOf(clGroup* group) {
     std::vector<clItem*> links;
@@ -46,15 +41,34 @@ unsigned QuietMoveFlags() {
 }
 
 clReturnReport ReturnAllFiles(const std::vector<clGroup*>& groups, const std::string& filesFolder,
-                              const std::string& desktopFolder, unsigned shellFlags) {
+                              const std::string& desktopFolder, unsigned shellFlags,
+                              const std::vector<clJournalEntry>& journal) {
     clReturnReport report;
-    const std::string files = WithoutTrailingSlash(filesFolder);
+    const std::string files = NormalisedPath(filesFolder);
+    // Where each entry of files came from, as its items remember it.
+    std::map<std::string, std::string> sourceOf;
+    for (clGroup* group : groups) {
+        for (clItem* item : LinksOf(group)) {
+            std::string path, source;
+            GetLinkPaths(item, path, source);
+            if (!source.empty() && LiesDirectlyIn(path, files))
+                sourceOf[Lower(LastPathPart(NormalisedPath(path)))] = source;
+        }
+    }
     // Lower-case name inside the files folder -> where it went.
     std::map<std::string, std::string> movedTo;
     for (const std::string& path : ListFolder(files)) {
-        const std::string name = path.substr(files.size() + 1);
+        const std::string name = LastPathPart(path);
+        std::string source;
+        auto known = sourceOf.find(Lower(name));
+        if (known != sourceOf.end()) source = known->second;
+        if (source.empty()) source = JournalSourceOf(journal, path);
+        const std::string folder = ReturnFolderFor(source, desktopFolder);
         std::string newPath;
-        if (MoveIntoFolder(path, desktopFolder, shellFlags, newPath)) {
+        bool moved = MoveIntoFolder(path, folder, shellFlags, newPath);
+        if (!moved && !SamePath(folder, desktopFolder))
+            moved = MoveIntoFolder(path, desktopFolder, shellFlags, newPath);
+        if (moved) {
             movedTo[Lower(name)] = newPath;
             ++report.moved;
         } else {
@@ -63,20 +77,20 @@ clReturnReport ReturnAllFiles(const std::vector<clGroup*>& groups, const std::st
     }
     if (movedTo.empty()) return report;
 
-    const std::string prefix = Lower(files) + "\\";
     for (clGroup* group : groups) {
         bool changed = false;
         for (clItem* item : LinksOf(group)) {
             std::string path, source;
             GetLinkPaths(item, path, source);
-            const std::string lower = Lower(path);
-            if (lower.compare(0, prefix.size(), prefix) != 0) continue;
-            const size_t nameEnd = lower.find('\\', prefix.size());
-            const std::string name = lower.substr(
-                prefix.size(), nameEnd == std::string::npos ? std::string::npos : nameEnd - prefix.size());
-            auto found = movedTo.find(name);
+            const std::string normal = NormalisedPath(path);
+            if (!LiesInFolder(normal, files)) continue;
+            const size_t nameEnd = normal.find('\\', files.size() + 1);
+            const std::string name =
+                normal.substr(files.size() + 1,
+                              nameEnd == std::string::npos ? std::string::npos : nameEnd - files.size() - 1);
+            auto found = movedTo.find(Lower(name));
             if (found == movedTo.end()) continue;
-            const std::string rest = nameEnd == std::string::npos ? std::string() : path.substr(nameEnd);
+            const std::string rest = nameEnd == std::string::npos ? std::string() : normal.substr(nameEnd);
             // As ungrouping leaves an item: it names the file where it now lies and no longer came from
             // anywhere, so removing it later moves nothing.
             SetLinkPaths(item, found->second + rest, std::string());
@@ -108,7 +122,10 @@ clStoreReturn ReturnFilesOfStore(const std::string& storePath, const std::string
     std::vector<clGroup*> groups;
     for (const auto& group : owned)
         groups.push_back(group.get());
-    result.report = ReturnAllFiles(groups, filesFolder, desktopFolder, shellFlags);
+    const std::string journalPath = ParentFolder(storePath) + "\\journal.txt";
+    std::string journalText;
+    ReadWholeFile(journalPath, journalText);
+    result.report = ReturnAllFiles(groups, filesFolder, desktopFolder, shellFlags, ParseJournal(journalText));
     if (result.storeRead && !result.report.changedGroups.empty()) {
         TiXmlDocument out;
         BuildStoreDocument(out, groups);

@@ -1,6 +1,8 @@
 // Sending everything the program keeps in its files folder back to the desktop: on the user's word from
 // the tray, and without a question before the program is removed.
 #pragma once
+#include "core/MoveJournal.h"
+
 #include <string>
 #include <vector>
 
@@ -13,12 +15,14 @@ struct clReturnReport {
     std::vector<clGroup*> changedGroups;
 };
 
-// Moves every file and folder directly inside filesFolder to desktopFolder under a free name (never over
-// anything there), then points each link item of the groups (stack members too) that named a moved
-// entry, or something inside a moved folder, at its new place, as not moved by a drop. Entries no item
-// names go too: nothing is left behind. shellFlags are added to the shell's move.
+// Moves every file and folder directly inside filesFolder back to the folder it came from (the source an
+// item or else the journal records for it; the desktop when that is unknown or gone) under a free name
+// (never over anything there), then points each link item of the groups (stack members too) that named a
+// moved entry, or something inside a moved folder, at its new place, as not moved by a drop. Entries no
+// item names go too: nothing is left behind. shellFlags are added to the shell's move.
 clReturnReport ReturnAllFiles(const std::vector<clGroup*>& groups, const std::string& filesFolder,
-                              const std::string& desktopFolder, unsigned shellFlags);
+                              const std::string& desktopFolder, unsigned shellFlags,
+                              const std::vector<clJournalEntry>& journal = {});
 
 // What a return of the files of a store that no running program holds came to.
 struct clStoreReturn {
@@ -29,7 +33,7 @@ struct clStoreReturn {
 
 // The same for the store at storePath while no program runs: reads it, returns the files and writes it
 // back when an item changed. A store that cannot be read is left exactly as it is, yet its files still
-// go back to the desktop.
+// go back. The journal beside the store tells where files came from.
 clStoreReturn ReturnFilesOfStore(const std::string& storePath, const std::string& filesFolder,
                                  const std::string& desktopFolder, unsigned shellFlags);
 

@@ -5,6 +5,7 @@
 #include "core/Snapshots.h"
 #include "groups/Group.h"
 #include "groups/GroupFiles.h"
+#include "groups/GroupStore.h"
 #include "groups/GroupWindow.h"
 
 namespace {
@@ -15,22 +16,57 @@ bool Exists(const std::string& path) {
 
 } // namespace
 
-int RepointMovedItems(const std::vector<clItem*>& items, const std::string& filesFolder,
-                      const std::vector<clJournalEntry>& journal) {
-    int changed = 0;
+namespace {
+
+// Every link of the items, stack members included.
+std::vector<clItem*> LinksOf(const std::vector<clItem*>& items) {
+    std::vector<clItem*> links;
+    std::string path, source;
     for (clItem* item : items) {
-        std::vector<clItem*> links = GetStackMembers(item);
-        links.push_back(item);
-        for (clItem* link : links) {
-            std::string path, source;
-            if (!GetLinkPaths(link, path, source) || !LiesInFolder(path, filesFolder) || Exists(path))
-                continue;
-            const std::string wentTo = JournalTargetOf(journal, path);
-            if (wentTo.empty() || !Exists(wentTo)) continue;
-            // As after any return to the desktop: the item names the file where it is, as never moved.
-            SetLinkPaths(link, wentTo, std::string());
-            ++changed;
-        }
+        for (clItem* member : GetStackMembers(item))
+            links.push_back(member);
+        if (GetLinkPaths(item, path, source)) links.push_back(item);
+    }
+    return links;
+}
+
+bool SameText(const std::string& a, const std::string& b) {
+    return lstrcmpiA(a.c_str(), b.c_str()) == 0;
+}
+
+} // namespace
+
+int RepointMovedItems(const std::vector<clItem*>& items, const std::string& filesFolder,
+                      const std::vector<clJournalEntry>& journal, uint64_t afterId) {
+    int changed = 0;
+    for (clItem* link : LinksOf(items)) {
+        std::string path, source;
+        if (!GetLinkPaths(link, path, source) || !LiesInFolder(path, filesFolder) || Exists(path)) continue;
+        // The very moves that took this file away, not the newest move of some later file of its name.
+        const std::string wentTo = FollowMovesAfter(journal, path, afterId);
+        if (wentTo.empty() || !Exists(wentTo)) continue;
+        // Back in files it keeps where it came from; elsewhere it names the file as never moved.
+        SetLinkPaths(link, wentTo, LiesInFolder(wentTo, filesFolder) ? source : std::string());
+        ++changed;
+    }
+    return changed;
+}
+
+int RepointIntoFilesFolder(const std::vector<clItem*>& items, const std::string& filesFolder) {
+    int changed = 0;
+    for (clItem* link : LinksOf(items)) {
+        std::string path, source;
+        if (!GetLinkPaths(link, path, source) || path.empty() || LiesInFolder(path, filesFolder)) continue;
+        const std::string folder = ParentFolder(path);
+        if (!SameText(LastPathPart(folder), "files") ||
+            !SameText(LastPathPart(ParentFolder(folder)), "groups"))
+            continue;
+        // Never a network path's state asked on the word of a stored path: only local ones are checked.
+        if (path.compare(0, 2, "\\\\") == 0 || Exists(path)) continue;
+        const std::string here = filesFolder + "\\" + LastPathPart(path);
+        if (!Exists(here)) continue;
+        SetLinkPaths(link, here, source);
+        ++changed;
     }
     return changed;
 }
@@ -44,11 +80,15 @@ bool RestoreGroupsFromSnapshot(const std::string& snapshotPath, const std::strin
     if (!ReadGroupsFromText(text, desktopOwner, restored)) return false;
     SYSTEMTIME now;
     GetLocalTime(&now);
-    // The groups as they are now can be had back the same way; the snapshot restored is kept too.
-    TakeSnapshot(storePath, backupsFolder, now, kSnapshotsKept + 1);
+    // The groups as they are now can be had back the same way, kept apart from the daily snapshots so
+    // that trying one snapshot after another never pushes the oldest day out. Without that copy the
+    // groups of now would be lost: no restore then.
+    if (Exists(storePath) && TakeSnapshot(storePath, backupsFolder, now, kSnapshotsKept, true).empty())
+        return false; // the windows read go with restored
     const std::vector<clJournalEntry> entries = journal.Read();
+    const uint64_t mark = StoreJournalMarkOfText(text);
     for (const clOwnedGroupWindow& window : restored) {
-        if (RepointMovedItems(window->GetGroup()->GetItems(), filesFolder, entries) > 0)
+        if (RepointMovedItems(window->GetGroup()->GetItems(), filesFolder, entries, mark) > 0)
             window->GetGroup()->MarkModified();
         window->MarkNeedsSave();
     }

@@ -92,6 +92,22 @@ std::string JournalTargetOf(const std::vector<clJournalEntry>& entries, const st
     return std::string();
 }
 
+std::string FollowMovesAfter(const std::vector<clJournalEntry>& entries, const std::string& path,
+                             uint64_t afterId) {
+    std::string at = path, last;
+    uint64_t after = afterId;
+    // Each step takes an entry of a higher id, so the walk ends within the journal's length.
+    for (size_t steps = 0; steps <= entries.size(); ++steps) {
+        const clJournalEntry* next = nullptr;
+        for (const clJournalEntry& e : entries)
+            if (e.id > after && SamePath(e.from, at) && (!next || e.id < next->id)) next = &e;
+        if (!next) break;
+        at = last = next->to;
+        after = next->id;
+    }
+    return last;
+}
+
 std::vector<clStrayFile> FindStrayFiles(const std::vector<std::string>& filesInFolder,
                                         const std::vector<std::string>& itemPaths,
                                         const std::vector<clJournalEntry>& entries) {

@@ -28,6 +28,13 @@ std::string JournalSourceOf(const std::vector<clJournalEntry>& entries, const st
 // Where the file once at path went: the target of the newest move out of path; empty when unknown.
 std::string JournalTargetOf(const std::vector<clJournalEntry>& entries, const std::string& path);
 
+// Where the object that was at path after the entry afterId is now, following every later move in order
+// (out of files, back in by an undo, out again): the place of the last move in that chain; empty when no
+// move after afterId started at path. A store records the journal's last id when it is written, so the
+// moves after it are exactly those its items do not know of.
+std::string FollowMovesAfter(const std::vector<clJournalEntry>& entries, const std::string& path,
+                             uint64_t afterId);
+
 struct clStrayFile {
     std::string path;       // in the files folder
     std::string sourcePath; // where it was before, from the journal; empty when unknown
@@ -56,6 +63,8 @@ public:
     // Marks every entry recorded so far done: the store that holds their items is on the disk.
     void MarkAllDone();
     bool HasOpenEntries() const { return !m_open.empty(); }
+    // The id of the newest entry recorded (0 for none).
+    uint64_t LastId() const { return m_nextId - 1; }
     std::vector<clJournalEntry> Read() const;
     const std::string& GetPath() const { return m_path; }
 

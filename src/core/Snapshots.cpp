@@ -15,6 +15,8 @@ bool Digits(const std::string& text, size_t from, size_t count, int& value) {
     return true;
 }
 
+const char kRestoreSuffix[] = "-restore";
+
 bool Earlier(const SYSTEMTIME& a, const SYSTEMTIME& b) {
     const WORD ka[] = {a.wYear, a.wMonth, a.wDay, a.wHour, a.wMinute, a.wSecond};
     const WORD kb[] = {b.wYear, b.wMonth, b.wDay, b.wHour, b.wMinute, b.wSecond};
@@ -23,18 +25,21 @@ bool Earlier(const SYSTEMTIME& a, const SYSTEMTIME& b) {
 
 } // namespace
 
-std::string SnapshotFileName(const SYSTEMTIME& when) {
+std::string SnapshotFileName(const SYSTEMTIME& when, bool beforeRestore) {
     char name[64];
-    std::snprintf(name, sizeof(name), "groups-%04u%02u%02u-%02u%02u%02u.txt", when.wYear, when.wMonth,
-                  when.wDay, when.wHour, when.wMinute, when.wSecond);
+    std::snprintf(name, sizeof(name), "groups-%04u%02u%02u-%02u%02u%02u%s.txt", when.wYear, when.wMonth,
+                  when.wDay, when.wHour, when.wMinute, when.wSecond, beforeRestore ? kRestoreSuffix : "");
     return name;
 }
 
-bool ParseSnapshotFileName(const std::string& name, SYSTEMTIME& when) {
-    // groups-YYYYMMDD-HHMMSS.txt
-    if (name.size() != 26 || name.compare(0, 7, "groups-") != 0 || name[15] != '-' ||
-        name.compare(22, 4, ".txt") != 0)
+bool ParseSnapshotFileName(const std::string& name, SYSTEMTIME& when, bool* beforeRestore) {
+    // groups-YYYYMMDD-HHMMSS.txt or groups-YYYYMMDD-HHMMSS-restore.txt
+    const size_t suffix = sizeof(kRestoreSuffix) - 1;
+    const bool restore = name.size() == 26 + suffix && name.compare(22, suffix, kRestoreSuffix) == 0;
+    if ((name.size() != 26 && !restore) || name.compare(0, 7, "groups-") != 0 || name[15] != '-' ||
+        name.compare(name.size() - 4, 4, ".txt") != 0)
         return false;
+    if (beforeRestore) *beforeRestore = restore;
     int y, mo, d, h, mi, s;
     if (!Digits(name, 7, 4, y) || !Digits(name, 11, 2, mo) || !Digits(name, 13, 2, d) ||
         !Digits(name, 16, 2, h) || !Digits(name, 18, 2, mi) || !Digits(name, 20, 2, s))
@@ -54,7 +59,8 @@ std::vector<clSnapshot> ListSnapshots(const std::string& folder) {
     std::vector<clSnapshot> snapshots;
     for (const std::string& path : ListFolder(folder)) {
         clSnapshot snapshot;
-        if (ParseSnapshotFileName(path.substr(path.find_last_of('\\') + 1), snapshot.when)) {
+        if (ParseSnapshotFileName(path.substr(path.find_last_of('\\') + 1), snapshot.when,
+                                  &snapshot.beforeRestore)) {
             snapshot.path = path;
             snapshots.push_back(snapshot);
         }
@@ -66,17 +72,18 @@ std::vector<clSnapshot> ListSnapshots(const std::string& folder) {
 
 bool HasSnapshotOfDay(const std::vector<clSnapshot>& snapshots, const SYSTEMTIME& now) {
     return std::any_of(snapshots.begin(), snapshots.end(), [&](const clSnapshot& s) {
-        return s.when.wYear == now.wYear && s.when.wMonth == now.wMonth && s.when.wDay == now.wDay;
+        return !s.beforeRestore && s.when.wYear == now.wYear && s.when.wMonth == now.wMonth &&
+               s.when.wDay == now.wDay;
     });
 }
 
 std::string TakeSnapshot(const std::string& storePath, const std::string& folder, const SYSTEMTIME& now,
-                         size_t kept) {
+                         size_t kept, bool beforeRestore) {
     if (GetFileAttributesA(storePath.c_str()) == INVALID_FILE_ATTRIBUTES) return std::string();
     CreateDirectoryA(folder.c_str(), nullptr);
     // Two snapshots within a second (a restore right after the day's first save) take the next second.
     SYSTEMTIME when = now;
-    std::string target = folder + "\\" + SnapshotFileName(when);
+    std::string target = folder + "\\" + SnapshotFileName(when, beforeRestore);
     for (int i = 0; i < 60 && GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES; ++i) {
         FILETIME ft;
         SystemTimeToFileTime(&when, &ft);
@@ -84,12 +91,14 @@ std::string TakeSnapshot(const std::string& storePath, const std::string& folder
         t.QuadPart += 10000000ULL;
         ft = {t.LowPart, t.HighPart};
         FileTimeToSystemTime(&ft, &when);
-        target = folder + "\\" + SnapshotFileName(when);
+        target = folder + "\\" + SnapshotFileName(when, beforeRestore);
     }
     if (!CopyFileA(storePath.c_str(), target.c_str(), TRUE)) return std::string();
-    const std::vector<clSnapshot> all = ListSnapshots(folder);
-    for (size_t i = kept; i < all.size(); ++i)
-        if (all[i].path != target) DeleteFileA(all[i].path.c_str());
+    size_t sameKind = 0;
+    for (const clSnapshot& snapshot : ListSnapshots(folder)) {
+        if (snapshot.beforeRestore != beforeRestore) continue;
+        if (++sameKind > kept && snapshot.path != target) DeleteFileA(snapshot.path.c_str());
+    }
     return target;
 }
 

@@ -4,8 +4,11 @@
 #include <windows.h>
 #include <string>
 
-// Writes bytes to a temporary file beside path, flushes it, then replaces path in one move.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+// Writes bytes to a temporary file beside path, flushes it, then replaces path in one move. On failure the
+// system's error code is put into error (when given) and path is as it was.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, DWORD* error = nullptr);
+// The system's message for an error code, in plain words, without the line break it ends with.
+std::string SystemErrorText(DWORD error);
 
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);

@@ -1,5 +1,7 @@
 #include "groups/GroupDropTarget.h"
 #include "groups/GroupEnvironment.h"
+#include "core/Languages.h"
+#include "core/PathText.h"
 #include "core/WideText.h"
 #include "core/Settings.h"
 #include "groups/Group.h"
@@ -208,8 +210,28 @@ bool NeedsEscapeAfterDrop(size_t objectCount, bool windows7, const std::string& 
     return controlPanelKey.empty() || objectHex.compare(0, controlPanelKey.size(), controlPanelKey) == 0;
 }
 
-std::string FileSystemPathOf(const clIdList& list, bool* cut) {
+bool PathSurvivesAsText(const std::wstring& full) {
+    if (full.empty() || full.find_first_of(L"*?") != std::wstring::npos) return false;
+    const std::string text = ToAnsi(full.c_str());
+    if (text.empty() || ToWide(text) != full) return false;
+    // Every part as Windows would take it: "x." and "x " name "x".
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find('\\', start);
+        const std::string part =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        // The empty parts of "\\server" and a drive's "C:" are not names.
+        if (!part.empty() && !(start == 0 && part.size() == 2 && part[1] == ':') &&
+            !NameSurvivesWindows(part))
+            return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
+
+std::string FileSystemPathOf(const clIdList& list, bool* cut, bool* lost, std::wstring* lostName) {
     if (cut) *cut = false;
+    if (lost) *lost = false;
     if (list.IsEmpty() || list.GetByteSize() == 0) return std::string();
     IShellFolder* parent = nullptr;
     LPCITEMIDLIST child = nullptr;
@@ -225,10 +247,14 @@ std::string FileSystemPathOf(const clIdList& list, bool* cut) {
         const std::wstring name = ParsingName(parent, child, SHGDN_INFOLDER | SHGDN_FORPARSING);
         const bool whole = !name.empty() && full.size() >= name.size() &&
                            full.compare(full.size() - name.size(), name.size(), name) == 0;
-        if (whole)
+        if (!whole) {
+            if (cut) *cut = true;
+        } else if (!PathSurvivesAsText(full)) {
+            if (lost) *lost = true;
+            if (lostName) *lostName = full;
+        } else {
             path = ToAnsi(full.c_str());
-        else if (cut)
-            *cut = true;
+        }
     }
     parent->Release();
     return path;
@@ -236,9 +262,8 @@ std::string FileSystemPathOf(const clIdList& list, bool* cut) {
 
 bool LiesInDesktopFolder(const std::string& path, const std::string& userDesktop,
                          const std::string& commonDesktop) {
-    const std::string p = Lower(path);
     for (const std::string* folder : {&userDesktop, &commonDesktop}) {
-        if (!folder->empty() && p.find(Lower(*folder)) != std::string::npos) return true;
+        if (!folder->empty() && LiesDirectlyIn(path, *folder)) return true;
     }
     return false;
 }
@@ -263,13 +288,15 @@ bool IsDroppedImageFile(const std::string& path) {
 }
 
 clDropAction DecideDropAction(const clDropObjectFacts& facts) {
-    if (facts.pathCut) return clDropAction::kSkip;
+    if (facts.pathCut || facts.nameLost) return clDropAction::kSkip;
     // The shell's move and delete stop at 260 characters: such an object is neither deleted nor moved,
     // but it still becomes an item where it is.
     const bool shellCanMove = facts.path.size() < kDropPathLimit;
     if (facts.ontoRecycleBin)
-        return facts.path.empty() || !shellCanMove ? clDropAction::kSkip : clDropAction::kDeleteToBin;
-    if (facts.removeFromSource && !facts.path.empty() && facts.inDesktopFolder && facts.exists && shellCanMove)
+        return facts.path.empty() || !facts.exists || !shellCanMove ? clDropAction::kSkip
+                                                                    : clDropAction::kDeleteToBin;
+    if (facts.removeFromSource && !facts.path.empty() && facts.inDesktopFolder && facts.exists &&
+        shellCanMove)
         return clDropAction::kMoveIntoFiles;
     return clDropAction::kMakeItem;
 }
@@ -287,12 +314,15 @@ clDropContext DefaultDropContext(const clSettings& settings) {
 
 bool DeleteToRecycleBin(const std::string& path) {
     if (path.empty() || path.size() >= kDropPathLimit) return false;
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
     std::string from = path;
     from.push_back('\0');
     SHFILEOPSTRUCTA op = {};
     op.wFunc = FO_DELETE;
     op.pFrom = from.c_str();
-    op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI | FOF_NOCONFIRMMKDIR;
+    // No question for what goes to the bin, but the shell's own warning for what would be gone for good.
+    op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_WANTNUKEWARNING | FOF_SILENT | FOF_NOERRORUI |
+                FOF_NOCONFIRMMKDIR;
     const bool deleted = SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted;
     // Not every shell announces what it sends to the bin (Wine does not), and the bin items follow the bin
     // through these announcements only.
@@ -303,20 +333,34 @@ bool DeleteToRecycleBin(const std::string& path) {
     return deleted;
 }
 
+std::wstring RefusedNamesMessage(const std::vector<std::wstring>& refused) {
+    if (refused.empty()) return std::wstring();
+    std::wstring text = ToWide(Translate("These objects have names that Tessaly cannot handle safely on this "
+                                         "system, so they were left where they are:"));
+    text += L"\r\n";
+    for (size_t i = 0; i < refused.size() && i < 10; ++i)
+        text += L"\r\n" + refused[i];
+    if (refused.size() > 10) text += L"\r\n...";
+    return text;
+}
+
 int PlaceDroppedObjects(clGroup& group, clItem* target, const std::vector<clIdList>& lists,
-                        const clDropContext& context) {
+                        const clDropContext& context, std::vector<std::wstring>* refused) {
     const bool ontoStack = target && target->IsStack();
     const bool ontoBin = target && target->IsRecycleBin();
     int placed = 0;
     for (const clIdList& dropped : lists) {
         clIdList list = dropped;
-        bool cut = false;
-        std::string path = FileSystemPathOf(list, &cut);
+        bool cut = false, lost = false;
+        std::wstring lostName;
+        std::string path = FileSystemPathOf(list, &cut, &lost, &lostName);
         const std::string source = path;
+        if (lost && refused) refused->push_back(lostName);
 
         clDropObjectFacts facts;
         facts.path = path;
         facts.pathCut = cut;
+        facts.nameLost = lost;
         facts.exists = !path.empty() && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
         facts.ontoRecycleBin = ontoBin;
         facts.removeFromSource = context.removeFromSource;
@@ -356,19 +400,25 @@ int PlaceDroppedObjects(clGroup& group, clItem* target, const std::vector<clIdLi
 
 void clGroupWindow::DropObjects(const std::vector<clIdList>& lists, const POINT* point) {
     const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    clRenderPause pause(this);
-    POINT p;
-    if (point) {
-        p = *point;
-    } else {
-        GetCursorPos(&p);
-        ScreenToClient(m_hWnd, &p);
+    std::vector<std::wstring> refused;
+    {
+        clRenderPause pause(this);
+        POINT p;
+        if (point) {
+            p = *point;
+        } else {
+            GetCursorPos(&p);
+            ScreenToClient(m_hWnd, &p);
+        }
+        if (m_group) {
+            clItem* target = m_group->ItemAt({double(p.x), double(p.y)});
+            PlaceDroppedObjects(*m_group, target, lists,
+                                DefaultDropContext(m_group->Environment().Settings()), &refused);
+        }
+        MarkNeedsSave();
+        if (m_group) m_group->MarkModified();
     }
-    if (m_group) {
-        clItem* target = m_group->ItemAt({double(p.x), double(p.y)});
-        PlaceDroppedObjects(*m_group, target, lists, DefaultDropContext(m_group->Environment().Settings()));
-    }
-    MarkNeedsSave();
-    if (m_group) m_group->MarkModified();
     SetCursor(previous);
+    if (!refused.empty())
+        MessageBoxW(m_hWnd, RefusedNamesMessage(refused).c_str(), L"Tessaly", MB_OK | MB_ICONWARNING);
 }

@@ -45,10 +45,21 @@ bool NeedsEscapeAfterDrop(size_t objectCount, bool windows7, const std::string& 
 
 // The file-system path of a shell object; empty for objects without one (Computer, Control Panel...).
 // Long paths come back whole so they can be refused. When the shell names a file-system object only in
-// part (some shells cut long paths), the result is empty and cut is set.
-std::string FileSystemPathOf(const clIdList& list, bool* cut = nullptr);
+// part (some shells cut long paths), the result is empty and cut is set. When its name does not survive
+// the program's text (a character the process code page lacks, a wildcard, a part ending in a dot or a
+// space that Windows would cut to name another object), the result is empty, lost is set and lostName
+// holds its full name as the shell gives it.
+std::string FileSystemPathOf(const clIdList& list, bool* cut = nullptr, bool* lost = nullptr,
+                             std::wstring* lostName = nullptr);
 
-// The lower-cased path contains the lower-cased user or common desktop folder. Empty folders match nothing.
+// Whether the shell's full name of an object can be handed to the program's path functions and still
+// name that object: it converts to the process code page and back unchanged, holds no wildcard and no
+// part of it ends in a dot or a space.
+bool PathSurvivesAsText(const std::wstring& full);
+
+// The path names something directly in the user's or the common desktop folder (full paths compared
+// after normalising; a folder beside the desktop or inside it is not the desktop). Empty folders match
+// nothing.
 bool LiesInDesktopFolder(const std::string& path, const std::string& userDesktop,
                          const std::string& commonDesktop);
 
@@ -68,9 +79,10 @@ enum class clDropAction {
 };
 
 struct clDropObjectFacts {
-    std::string path;     // the file-system path; empty for shell objects
-    bool pathCut = false; // a file-system object whose whole path could not be had
-    bool exists = false;  // something exists at path
+    std::string path;      // the file-system path; empty for shell objects
+    bool pathCut = false;  // a file-system object whose whole path could not be had
+    bool nameLost = false; // a file-system object whose name the program's text cannot hold
+    bool exists = false;   // something exists at path
     bool ontoRecycleBin = false;
     bool removeFromSource = false;
     bool inDesktopFolder = false;
@@ -90,16 +102,21 @@ struct clDropContext {
 // The given settings with the program's folders and shell operations.
 clDropContext DefaultDropContext(const clSettings& settings);
 
-// Sends the object at path to the recycle bin without any dialog; paths of 260 characters or more are
-// skipped (false).
+// Sends the object at path to the recycle bin without a question; where the bin cannot take it (a
+// removable or network drive, an object larger than the bin) the shell asks before deleting it for good.
+// Paths of 260 characters or more and objects that do not exist are skipped (false).
 bool DeleteToRecycleBin(const std::string& path);
 
 // Places the objects dropped onto target (the item under the drop point, or null) of group: each one is
 // deleted to the bin, moved and made an item, made an item, or skipped, as DecideDropAction says; items go
 // into a stack target or to the end of the group. The caller stops rendering around it. Returns the
-// number of items placed.
+// number of items placed; the full names of objects refused because their names do not survive are
+// added to refused.
 int PlaceDroppedObjects(clGroup& group, clItem* target, const std::vector<clIdList>& lists,
-                        const clDropContext& context);
+                        const clDropContext& context, std::vector<std::wstring>* refused = nullptr);
+
+// The message telling which dropped objects were left alone because of their names; empty for none.
+std::wstring RefusedNamesMessage(const std::vector<std::wstring>& refused);
 
 // Where the stack items take a dropped item. Only stack items (IsStack) are passed.
 bool AddDroppedItemToStack(clItem* stack, clItem* item);

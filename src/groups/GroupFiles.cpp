@@ -29,11 +29,30 @@ bool HoldsFileInFolder(const clItem* item, const std::string& filesFolder) {
     return Exists(path);
 }
 
+std::string ReturnFolderFor(const std::string& sourcePath, const std::string& desktopFolder) {
+    const std::string folder = ParentFolder(sourcePath);
+    if (folder.empty() || folder.compare(0, 2, "\\\\") == 0) return desktopFolder;
+    // Nothing of the user's goes to a network share on the word of a stored path.
+    const std::string root = folder.substr(0, 3);
+    if (root.size() == 3 && root[1] == ':' && GetDriveTypeA(root.c_str()) == DRIVE_REMOTE)
+        return desktopFolder;
+    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return desktopFolder;
+    return folder;
+}
+
 bool ReturnMovedFile(clItem* item, const clUngroupTarget& target) {
     if (!HoldsFileInFolder(item, target.filesFolder)) return true;
     std::string path, sourcePath, newPath;
     GetLinkPaths(item, path, sourcePath);
-    if (!MoveIntoFolder(path, target.desktopFolder, target.shellFlags, newPath)) return false;
+    const std::string folder = ReturnFolderFor(sourcePath, target.desktopFolder);
+    if (!MoveIntoFolder(path, folder, target.shellFlags, newPath)) {
+        // The folder it came from may no longer take it (rights changed, a full disk): the desktop will.
+        if (SamePath(folder, target.desktopFolder) || !Exists(path) ||
+            !MoveIntoFolder(path, target.desktopFolder, target.shellFlags, newPath))
+            return false;
+    }
     SetLinkPaths(item, newPath, std::string());
     return true;
 }
@@ -53,9 +72,11 @@ std::string FreeNameInFolder(const std::string& folder, const std::string& name,
     }
 }
 
-bool MoveIntoFolder(const std::string& path, const std::string& folder, unsigned shellFlags,
+bool MoveIntoFolder(const std::string& givenPath, const std::string& folder, unsigned shellFlags,
                     std::string& newPath) {
-    if (path.size() >= MAX_PATH) return false;
+    // The object as Windows names it: "x\.." or a trailing dot must not stand for another one.
+    const std::string path = NormalisedPath(givenPath);
+    if (path.size() >= MAX_PATH || ParentFolder(path).empty()) return false;
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
     const std::string name = LastPathPart(path);

@@ -23,15 +23,20 @@ bool MoveIntoFolder(const std::string& path, const std::string& folder, unsigned
 // folder, at something that exists, and remembers another place it came from.
 bool HoldsFileInFolder(const clItem* item, const std::string& filesFolder);
 
-// Sends the file of an item that holds one in the files folder back to the desktop under a free name,
-// and points the item at it there (as never moved). True when the item holds no file in the files folder
-// any more, whether it was returned now or never moved; false when the move failed or was cancelled,
-// and then the item still points at its file in files.
+// Where a file kept in the files folder goes back to: the folder it came from (the folder of
+// sourcePath) while that folder exists on a local disk, otherwise the desktop.
+std::string ReturnFolderFor(const std::string& sourcePath, const std::string& desktopFolder);
+
+// Sends the file of an item that holds one in the files folder back to the folder it came from (see
+// ReturnFolderFor) under a free name, and points the item at it there (as never moved). True when the item
+// holds no file in the files folder any more, whether it was returned now or never moved; false when the move
+// failed or was cancelled, and then the item still points at its file in files.
 bool ReturnMovedFile(clItem* item, const clUngroupTarget& target);
 
 // The link item's path and source path; false for any other kind.
 bool GetLinkPaths(const clItem* item, std::string& path, std::string& sourcePath);
-// Gives a link item a new path and source path; nothing for other kinds.
+// Points a link item at the object's new place (its identifier list too) with a new source path; nothing
+// for other kinds.
 void SetLinkPaths(clItem* item, const std::string& path, const std::string& sourcePath);
 // A stack's members in order (still owned by the stack); empty for any other kind.
 std::vector<clItem*> GetStackMembers(const clItem* item);

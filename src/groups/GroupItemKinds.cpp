@@ -13,7 +13,7 @@ bool GetLinkPaths(const clItem* item, std::string& path, std::string& sourcePath
 
 void SetLinkPaths(clItem* item, const std::string& path, const std::string& sourcePath) {
     if (auto* link = AsLink(item)) {
-        link->SetPath(path);
+        link->Repoint(path);
         link->SetSourcePath(sourcePath);
     }
 }

@@ -10,6 +10,8 @@
 #include "styles/StyleLibrary.h"
 #include "core/CodePages.h"
 
+#include <cstdlib>
+
 const char kGroupStoreVersion[] = "2.00";
 
 std::unique_ptr<clGroup> CreateGroup(const std::string& typeName, clIGroupEnvironment& environment) {
@@ -208,6 +210,23 @@ int ReadStoreDocument(TiXmlDocument& doc, const clGroupMaker& makeGroup, const c
         ++count;
     }
     return count;
+}
+
+void SetStoreJournalMark(TiXmlDocument& doc, uint64_t lastJournalId) {
+    if (TiXmlElement* version = doc.FirstChildElement("version"))
+        version->SetAttribute("journal", std::to_string(lastJournalId));
+}
+
+uint64_t StoreJournalMark(const TiXmlDocument& doc) {
+    const std::string text = TextAttribute(doc.FirstChildElement("version"), "journal");
+    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return std::strtoull(text.c_str(), nullptr, 10);
+}
+
+uint64_t StoreJournalMarkOfText(const std::string& text) {
+    TiXmlDocument doc;
+    return StoreDocumentFromText(text, doc) ? StoreJournalMark(doc) : 0;
 }
 
 std::string StoreDocumentToText(const TiXmlDocument& doc) {

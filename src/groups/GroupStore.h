@@ -4,6 +4,7 @@
 #pragma once
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,14 @@ int ReadStoreDocument(TiXmlDocument& doc, const clGroupMaker& makeGroup);
 // (null: the record is left out).
 using clItemMaker = std::function<clItem*(const clItemRecord&)>;
 int ReadStoreDocument(TiXmlDocument& doc, const clGroupMaker& makeGroup, const clItemMaker& makeItem);
+
+// The id of the newest move journal entry when the store was written, kept as an attribute of the version
+// element (which older versions skip): the moves after it are the ones the store's items do not know of.
+// 0 for a store without it.
+void SetStoreJournalMark(TiXmlDocument& doc, uint64_t lastJournalId);
+uint64_t StoreJournalMark(const TiXmlDocument& doc);
+// The same read from a store's text; 0 when it cannot be read.
+uint64_t StoreJournalMarkOfText(const std::string& text);
 
 // The document as it is stored (TinyXML's printed layout with CR LF line ends), and back. The file itself
 // is written and read whole by the group list.

@@ -44,6 +44,13 @@ std::string TypeOf(const TiXmlElement& element) {
 
 } // namespace
 
+void RepointLinkRecord(clLinkRecord& link, const std::string& path) {
+    link.path = path;
+    if (link.targetKind != clLinkRecord::kIdList) return;
+    link.idList.FromParsingName(path);
+    if (link.idList.IsEmpty()) link.targetKind = clLinkRecord::kPath;
+}
+
 void WriteItemRecord(TiXmlNode& parent, const clItemRecord& record) {
     switch (record.kind) {
     case clItemRecord::kLink:

@@ -48,6 +48,10 @@ struct clItemRecord {
     clStackRecord stack;
 };
 
+// The record of an object found at another place: its path and, for a record kept by identifier list,
+// the list made from that path (a path record when the shell cannot name it there).
+void RepointLinkRecord(clLinkRecord& link, const std::string& path);
+
 // Appends one <item> element for the record to parent (an <items> element).
 void WriteItemRecord(TiXmlNode& parent, const clItemRecord& record);
 // Reads one element that stands in an <items> list; the element's name is not examined, only its type.

@@ -22,7 +22,8 @@ std::string FileName(const std::string& path) {
 
 void BringBackLinkFile(clLinkRecord& link, const clFileMoves& went, const clUndoFiles& files,
                        std::vector<std::string>& missing) {
-    if (link.targetKind != clLinkRecord::kPath) return;
+    // Special folders are no files; items by path and by identifier list (as drops make them) are.
+    if (link.targetKind == clLinkRecord::kSpecialFolder) return;
     std::string wentTo;
     for (const auto& move : went)
         if (SamePath(move.first, link.path)) wentTo = move.second;
@@ -30,17 +31,17 @@ void BringBackLinkFile(clLinkRecord& link, const clFileMoves& went, const clUndo
     if (Exists(wentTo)) {
         std::string newPath;
         if (MoveIntoFolder(wentTo, files.filesFolder, files.shellFlags, newPath)) {
-            link.path = newPath;
+            RepointLinkRecord(link, newPath);
             return;
         }
         // It stays where it is (held by another program, or the move was cancelled): the item opens it there.
-        link.path = wentTo;
+        RepointLinkRecord(link, wentTo);
         link.sourcePath.clear();
         return;
     }
     missing.push_back(FileName(wentTo));
     // Where it was last seen is the best the item can offer.
-    link.path = wentTo;
+    RepointLinkRecord(link, wentTo);
     link.sourcePath.clear();
 }
 

@@ -129,6 +129,20 @@ clLinkItem::clLinkItem(const clIdList& list) {
     SetFallbackPictureIfNone();
 }
 
+void clLinkItem::Repoint(const std::string& path) {
+    m_path = path;
+    if (m_targetKind != kIdList) return;
+    clIdList list;
+    list.FromParsingName(path);
+    if (list.IsEmpty()) {
+        m_targetKind = kPath;
+        m_idList = clIdList();
+        return;
+    }
+    m_idList = list;
+    if (m_iconSource.IsIdList()) m_iconSource.SetIdList(list);
+}
+
 clLinkItem::~clLinkItem() {
     if (m_shellInfo.hIcon) DestroyIcon(m_shellInfo.hIcon);
     m_shellInfo.hIcon = nullptr;
@@ -328,7 +342,8 @@ void clRecycleBinItem::RefreshAt(DWORD now, const std::function<bool()>& binNotE
 
 std::string LongPathCaption(const std::string& path) {
     std::string trimmed = path;
-    while (trimmed.size() > 1 && (trimmed.back() == '\\' || trimmed.back() == '/')) trimmed.pop_back();
+    while (trimmed.size() > 1 && (trimmed.back() == '\\' || trimmed.back() == '/'))
+        trimmed.pop_back();
     const size_t slash = trimmed.find_last_of('\\');
     return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
 }

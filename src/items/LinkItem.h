@@ -27,6 +27,10 @@ public:
     const std::string& GetPath() const { return m_path; }
     // Stores the text only; the picture stays.
     void SetPath(const std::string& path) { m_path = path; }
+    // The same object found at another place (moved into or out of the files folder): the path and,
+    // for an item kept by identifier list, the list it is read from next time, so that a later start
+    // finds it there too. A list item whose new place the shell cannot name keeps the path alone.
+    void Repoint(const std::string& path);
     // Where the target was before a drop moved it into the files folder; empty when it was not moved.
     const std::string& GetSourcePath() const { return m_sourcePath; }
     void SetSourcePath(const std::string& path) { m_sourcePath = path; }

@@ -177,23 +177,53 @@ TEST(DropTargetRules, EscapeAfterDrop) {
             << c.count << " " << c.windows7 << " " << c.key << " " << c.object;
 }
 
-TEST(DropTargetRules, DesktopFolderIsASubstringTestWithoutCase) {
+TEST(DropTargetRules, OnTheDesktopMeansDirectlyInTheUserOrPublicDesktop) {
+    const char* user = "C:\\Users\\Ann\\Desktop";
+    const char* common = "C:\\Users\\Public\\Desktop";
     struct Case {
         const char* path;
         const char* user;
         const char* common;
         bool inside;
     } cases[] = {
-        {"C:\\Users\\Ann\\Desktop\\a.lnk", "C:\\Users\\Ann\\Desktop", "C:\\Users\\Public\\Desktop", true},
-        {"c:\\users\\ann\\DESKTOP\\a.lnk", "C:\\Users\\Ann\\Desktop", "", true},
-        {"C:\\Users\\Ann\\Desktop\\sub\\b.txt", "C:\\Users\\Ann\\Desktop", "", true},
-        {"C:\\Users\\Public\\Desktop\\c.lnk", "C:\\Users\\Ann\\Desktop", "C:\\Users\\Public\\Desktop", true},
-        {"C:\\Users\\Ann\\Documents\\a.lnk", "C:\\Users\\Ann\\Desktop", "C:\\Users\\Public\\Desktop", false},
-        {"C:\\Users\\Ann\\Documents\\a.lnk", "", "", false}, // an unknown desktop is not everywhere
-        {"", "C:\\Users\\Ann\\Desktop", "", false},
+        {"C:\\Users\\Ann\\Desktop\\a.lnk", user, common, true},
+        {"c:\\users\\ann\\DESKTOP\\a.lnk", user, "", true},
+        {"C:/Users/Ann/Desktop//a.lnk", user, "", true},
+        {"C:\\Users\\Public\\Desktop\\c.lnk", user, common, true},
+        // Folders beside the desktop and inside it are not the desktop.
+        {"C:\\Users\\Ann\\Desktop Old\\a.pdf", user, common, false},
+        {"C:\\Users\\Ann\\Desktop.old\\a.pdf", user, common, false},
+        {"C:\\Users\\Ann\\Desktop\\Clients\\2024\\b.txt", user, common, false},
+        {"C:\\Users\\Ann\\Desktop\\sub\\..\\b.txt", user, common, true},
+        {"C:\\Users\\Ann\\Desktop\\.", user, common, false},
+        {"C:\\Users\\Ann\\Desktop", user, common, false},
+        {"C:\\Users\\Ann\\Documents\\a.lnk", user, common, false},
+        {"D:\\a.lnk", "D:\\", "", true}, // a desktop at a drive's root
+        {"D:\\sub\\a.lnk", "D:\\", "", false},
+        {"C:\\Users\\Ann\\Documents\\a.lnk", "", "", false}, // an unknown desktop is nowhere
+        {"", user, "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LiesInDesktopFolder(c.path, c.user, c.common), c.inside) << c.path;
+}
+
+TEST(DropTargetRules, NamesThatDoNotSurviveAreRefused) {
+    struct Case {
+        const wchar_t* full;
+        bool survives;
+    } cases[] = {
+        {L"C:\\Users\\Ann\\Desktop\\report.pdf", true},
+        {L"C:\\Users\\Ann\\Desktop\\\u65e5\u672c\u8a9e.txt", true},
+        {L"\\\\server\\share\\a.txt", true},
+        {L"C:\\Users\\Ann\\Desktop\\report.", false},
+        {L"C:\\Users\\Ann\\Desktop\\report ", false},
+        {L"C:\\Users\\Ann\\Desktop. \\report.pdf", false},
+        {L"C:\\Users\\Ann\\Desktop\\a?b", false},
+        {L"C:\\Users\\Ann\\Desktop\\*", false},
+        {L"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PathSurvivesAsText(c.full), c.survives) << static_cast<int>(wcslen(c.full));
 }
 
 TEST(DropTargetRules, ImageExtensions) {
@@ -218,6 +248,7 @@ TEST(DropTargetRules, DecisionPerObject) {
         bool exists, bin, remove, desktop;
         A action;
         bool cut = false;
+        bool lost = false;
     } cases[] = {
         {"desktop file, remove on", desk, true, false, true, true, A::kMoveIntoFiles},
         {"desktop file, remove off", desk, true, false, false, true, A::kMakeItem},
@@ -233,12 +264,16 @@ TEST(DropTargetRules, DecisionPerObject) {
         {"259 characters", longPath.substr(1), true, false, true, true, A::kMoveIntoFiles},
         {"path only in part", "", false, false, true, false, A::kSkip, true},
         {"path only in part, onto the bin", "", false, true, true, false, A::kSkip, true},
+        {"name the program cannot hold", "", false, false, true, true, A::kSkip, false, true},
+        {"such a name onto the bin", "", false, true, true, true, A::kSkip, false, true},
+        {"vanished file onto the bin", desk, false, true, true, true, A::kSkip},
     };
     ASSERT_EQ(longPath.size(), 260u);
     for (const Case& c : cases) {
         clDropObjectFacts facts;
         facts.path = c.path;
         facts.pathCut = c.cut;
+        facts.nameLost = c.lost;
         facts.exists = c.exists;
         facts.ontoRecycleBin = c.bin;
         facts.removeFromSource = c.remove;
@@ -385,23 +420,29 @@ TEST_F(DropPlacing, AMoveNeverReplacesAFileAlreadyInFiles) {
     EXPECT_TRUE(SameText(links[0].source, dropped)) << links[0].source;
 }
 
-TEST_F(DropPlacing, SubfoldersOfTheDesktopCountAndFoldersMoveWhole) {
+TEST_F(DropPlacing, OnlyWhatLiesDirectlyOnTheDesktopMovesAndFoldersMoveWhole) {
     const std::string sub = desktop + "\\Projects";
     CreateDirectoryA(sub.c_str(), nullptr);
-    WriteFileBytes(sub + "\\plan.txt", "plan");
     const std::string deeper = Shortcut(sub, "deep.lnk");
+    const std::string beside = root.File("Desktop Old");
+    CreateDirectoryA(beside.c_str(), nullptr);
+    const std::string old = Shortcut(beside, "old.lnk");
     CreateDirectoryA((desktop + "\\Box").c_str(), nullptr);
     WriteFileBytes(desktop + "\\Box\\in.txt", "in");
 
-    EXPECT_EQ(Place({deeper, desktop + "\\Box"}), 2);
+    EXPECT_EQ(Place({deeper, old, desktop + "\\Box"}), 3);
 
-    EXPECT_TRUE(PathExists(files + "\\deep.lnk"));
+    EXPECT_TRUE(PathExists(deeper)) << "a file in a folder on the desktop stays where it is";
+    EXPECT_TRUE(PathExists(old)) << "so does one in a folder beside the desktop";
+    EXPECT_FALSE(PathExists(files + "\\deep.lnk"));
     EXPECT_EQ(ReadFileBytes(files + "\\Box\\in.txt"), "in");
     EXPECT_FALSE(PathExists(desktop + "\\Box"));
     const std::vector<PlacedLink> links = Links();
-    ASSERT_EQ(links.size(), 2u);
-    EXPECT_TRUE(SameText(links[1].path, files + "\\Box")) << links[1].path;
-    EXPECT_TRUE(SameText(links[1].source, desktop + "\\Box")) << links[1].source;
+    ASSERT_EQ(links.size(), 3u);
+    EXPECT_TRUE(SameText(links[0].path, deeper)) << links[0].path;
+    EXPECT_TRUE(SameText(links[1].path, old)) << links[1].path;
+    EXPECT_TRUE(SameText(links[2].path, files + "\\Box")) << links[2].path;
+    EXPECT_TRUE(SameText(links[2].source, desktop + "\\Box")) << links[2].source;
 }
 
 TEST_F(DropPlacing, PicturesBecomeItemsMadeFromTheirPath) {

@@ -78,7 +78,8 @@ TEST_F(NoStrandedFile, OnlyLinksPointingIntoFilesHoldAFileThere) {
     WriteFileBytes(files + "\\sub\\b.txt", "b");
     WriteFileBytes(desktop + "\\c.txt", "c");
     std::string upper = files + "\\a.txt";
-    for (char& c : upper) c = static_cast<char>(c == '\\' ? '/' : toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper)
+        c = static_cast<char>(c == '\\' ? '/' : toupper(static_cast<unsigned char>(c)));
     struct Case {
         const char* what;
         std::string path, source;
@@ -154,6 +155,7 @@ TEST_F(NoStrandedFile, ADesktopThatCannotTakeTheFileKeepsTheItem) {
     // A plain file where the desktop folder should be: nothing can be moved into it.
     const std::string notAFolder = dir.File("NotAFolder");
     WriteFileBytes(notAFolder, "x");
+    link->SetSourcePath(notAFolder + "\\note.txt"); // where it came from cannot take it either
     const clUngroupTarget blocked{notAFolder, files, kQuiet};
     EXPECT_EQ(group.UngroupItemTo(link, blocked), 0);
     EXPECT_EQ(group.GetItemCount(), 1);
@@ -271,4 +273,68 @@ TEST_F(NoStrandedFile, ADragOutThatCannotReturnTheFilePutsTheItemBack) {
     EXPECT_EQ(DropOutside(group, stack, true, target), clDropResult::Removed);
     EXPECT_EQ(captions(), (std::vector<std::string>{"x", "held.txt", "y"}));
     EXPECT_TRUE(OnDesktop("s2.txt"));
+}
+
+// A file goes back to the folder it came from, not to the desktop's root: a folder on the desktop gets
+// its file again (under a free name there), a folder that is gone sends it to the desktop.
+TEST_F(NoStrandedFile, EachFileGoesBackToTheFolderItCameFrom) {
+    clTestEnvironment env;
+    clGroupLine group{env};
+    const std::string clients = desktop + "\\Clients";
+    CreateDirectoryA(clients.c_str(), nullptr);
+    WriteFileBytes(clients + "\\offer.pdf", "a later offer");
+    clLinkItem* fromClients = Moved("offer.pdf");
+    fromClients->SetSourcePath(clients + "\\offer.pdf");
+    clLinkItem* fromGone = Moved("old.txt");
+    fromGone->SetSourcePath(desktop + "\\Archive 2019\\old.txt");
+    group.AppendItem(fromClients);
+    group.AppendItem(fromGone);
+
+    EXPECT_EQ(group.UngroupItemTo(fromClients, target), 1);
+    EXPECT_EQ(ReadFileBytes(clients + "\\offer (2).pdf"), "offer.pdf");
+    EXPECT_EQ(ReadFileBytes(clients + "\\offer.pdf"), "a later offer");
+    EXPECT_FALSE(PathExists(desktop + "\\offer.pdf"));
+    EXPECT_EQ(group.UngroupItemTo(fromGone, target), 1);
+    EXPECT_TRUE(OnDesktop("old.txt"));
+    EXPECT_EQ(ReturnFolderFor(clients + "\\x.pdf", desktop), clients);
+    EXPECT_EQ(ReturnFolderFor("", desktop), desktop);
+    EXPECT_EQ(ReturnFolderFor("\\\\server\\share\\x.pdf", desktop), desktop) << "never a network folder";
+}
+
+// Paths that only spell files or its parent never count as a file in files: removing such an item moves
+// nothing, least of all the work folder.
+TEST_F(NoStrandedFile, SpellingsOfTheFilesFolderItselfMoveNothing) {
+    clTestEnvironment env;
+    clGroupLine group{env};
+    WriteFileBytes(dir.File("groups.txt"), "the store");
+    WriteFileBytes(files + "\\kept.txt", "kept");
+    for (const std::string& aim : {files + "\\..", files + "\\.", files + "\\x\\..\\..", files + "\\. ."}) {
+        clLinkItem* link = CreateLinkItem(aim);
+        link->SetSourcePath(desktop + "\\files");
+        group.AppendItem(link);
+        EXPECT_FALSE(HoldsFileInFolder(link, files)) << aim;
+        EXPECT_EQ(group.UngroupItemTo(link, target), 1) << aim;
+    }
+    EXPECT_EQ(ReadFileBytes(dir.File("groups.txt")), "the store");
+    EXPECT_EQ(ReadFileBytes(files + "\\kept.txt"), "kept");
+    EXPECT_FALSE(PathExists(desktop + "\\files"));
+}
+
+// A dropped object is kept by its identifier list; whatever moves its file points the list there too,
+// so the next start, which reads the list, finds the file where it went.
+TEST_F(NoStrandedFile, ItemsKeptByIdentifierListFollowTheirFile) {
+    WriteFileBytes(files + "\\drop.txt", "dropped");
+    clIdList list;
+    list.FromParsingName(files + "\\drop.txt");
+    ASSERT_FALSE(list.IsEmpty());
+    std::unique_ptr<clLinkItem> link(CreateIdListItem(list));
+    ASSERT_EQ(link->GetTargetKind(), clLinkItem::kIdList);
+    link->SetSourcePath(desktop + "\\drop.txt");
+
+    ASSERT_TRUE(ReturnMovedFile(link.get(), target));
+    EXPECT_TRUE(OnDesktop("drop.txt") || ReadFileBytes(desktop + "\\drop.txt") == "dropped");
+    EXPECT_EQ(link->GetTargetKind(), clLinkItem::kIdList);
+    EXPECT_TRUE(lstrcmpiA(link->GetIdList().GetParsingName().c_str(), (desktop + "\\drop.txt").c_str()) == 0)
+        << link->GetIdList().GetParsingName();
+    EXPECT_EQ(link->GetSourcePath(), "");
 }

@@ -1,5 +1,6 @@
 #include "core/Snapshots.h"
 #include "app/SnapshotRestore.h"
+#include "core/PathText.h"
 #include "items/LinkItem.h"
 #include "items/StackItem.h"
 #include "TestUtil.h"
@@ -52,6 +53,37 @@ TEST(Snapshots, TheNewestTenAreKeptAndListedNewestFirst) {
     EXPECT_FALSE(HasSnapshotOfDay(kept, At(2027, 1, 12, 9, 30, 0)));
 }
 
+// Stepping back through the days: every restore keeps the groups it replaces, yet the day snapshots the
+// user is trying one after another are never pushed out by those.
+TEST(Snapshots, RestoresNeverEvictTheDaySnapshots) {
+    TempDir dir;
+    const std::string store = dir.File("groups.txt");
+    const std::string backups = dir.Path() + "\\backups";
+    for (WORD day = 1; day <= 10; ++day) {
+        WriteFileBytes(store, "day " + std::to_string(day));
+        ASSERT_NE(TakeSnapshot(store, backups, At(2026, 3, day, 8, 0, 0)), "");
+    }
+    for (WORD step = 0; step < 15; ++step) {
+        WriteFileBytes(store, "before restore " + std::to_string(step));
+        const std::string kept =
+            TakeSnapshot(store, backups, At(2026, 3, 11, 9, step, 0), kSnapshotsKept, true);
+        ASSERT_NE(kept, "");
+        EXPECT_NE(kept.find("-restore.txt"), std::string::npos) << kept;
+    }
+    const std::vector<clSnapshot> all = ListSnapshots(backups);
+    size_t days = 0, restores = 0;
+    for (const clSnapshot& snapshot : all)
+        ++(snapshot.beforeRestore ? restores : days);
+    EXPECT_EQ(days, 10u) << "the oldest day is still there to be reached";
+    EXPECT_EQ(restores, kSnapshotsKept);
+    EXPECT_EQ(all.front().when.wMinute, 14) << "listed newest first, both kinds together";
+    EXPECT_FALSE(HasSnapshotOfDay(all, At(2026, 3, 11, 23, 0, 0))) << "a restore's snapshot is not the day's";
+    SYSTEMTIME back = {};
+    bool restore = false;
+    ASSERT_TRUE(ParseSnapshotFileName("groups-20260311-090000-restore.txt", back, &restore));
+    EXPECT_TRUE(restore);
+}
+
 TEST(Snapshots, ASecondSnapshotWithinTheSameSecondNeverReplacesTheFirst) {
     TempDir dir;
     const std::string store = dir.File("groups.txt");
@@ -94,4 +126,59 @@ TEST(Snapshots, RestoredItemsWhoseFilesLeftFilesPointWhereTheJournalSaysTheyWent
     EXPECT_EQ(lost->GetPath(), files + "\\gone.txt")
         << "a file gone from the desktop too keeps its item as it was";
     EXPECT_EQ(stack->GetItems()[0]->GetPath(), desk + "\\m.txt");
+}
+
+// The journal knows which moves came after a store was written: an item follows exactly those, not the
+// newest move of whatever later file took the same name in files.
+TEST(Snapshots, ItemsFollowTheMovesAfterTheirStoreNotTheNewestOfTheName) {
+    TempDir dir;
+    const std::string files = dir.Path() + "\\files";
+    const std::string desk = dir.Path() + "\\desk";
+    CreateDirectoryA(files.c_str(), nullptr);
+    CreateDirectoryA(desk.c_str(), nullptr);
+    WriteFileBytes(desk + "\\a.txt", "the first a.txt");
+    WriteFileBytes(desk + "\\a (2).txt", "a later a.txt");
+    WriteFileBytes(files + "\\b.txt", "b, back in files");
+    const std::vector<clJournalEntry> journal =
+        ParseJournal(JournalMoveLine(clJournalEntry::kOut, 5, files + "\\a.txt", desk + "\\a.txt") +
+                     JournalMoveLine(clJournalEntry::kIn, 6, dir.Path() + "\\x\\a.txt", files + "\\a.txt") +
+                     JournalMoveLine(clJournalEntry::kOut, 7, files + "\\a.txt", desk + "\\a (2).txt") +
+                     // b went out and an undo brought it back under another name
+                     JournalMoveLine(clJournalEntry::kOut, 8, files + "\\b0.txt", desk + "\\b0.txt") +
+                     JournalMoveLine(clJournalEntry::kIn, 9, desk + "\\b0.txt", files + "\\b.txt"));
+    auto item = [&](const std::string& path) {
+        std::unique_ptr<clLinkItem> link(CreateLinkItem(path));
+        link->SetSourcePath(desk + "\\" + LastPathPart(path));
+        return link;
+    };
+    std::unique_ptr<clLinkItem> early = item(files + "\\a.txt"), late = item(files + "\\a.txt");
+    std::unique_ptr<clLinkItem> undone = item(files + "\\b0.txt");
+    EXPECT_EQ(RepointMovedItems({early.get(), undone.get()}, files, journal, 4), 2);
+    EXPECT_EQ(RepointMovedItems({late.get()}, files, journal, 6), 1);
+    EXPECT_EQ(ReadFileBytes(early->GetPath()), "the first a.txt");
+    EXPECT_EQ(ReadFileBytes(late->GetPath()), "a later a.txt");
+    EXPECT_EQ(undone->GetPath(), files + "\\b.txt");
+    EXPECT_EQ(undone->GetSourcePath(), desk + "\\b0.txt") << "back in files, it still came from the desktop";
+    EXPECT_EQ(late->GetSourcePath(), "");
+}
+
+// A work folder that moved (a portable folder on another drive letter): items naming the old folder's
+// files find the same file in this files folder.
+TEST(Snapshots, ItemsOfAMovedWorkFolderFindTheirFilesHere) {
+    TempDir dir;
+    const std::string files = dir.Path() + "\\UserData\\groups\\files";
+    CreateDirectoryA((dir.Path() + "\\UserData").c_str(), nullptr);
+    CreateDirectoryA((dir.Path() + "\\UserData\\groups").c_str(), nullptr);
+    CreateDirectoryA(files.c_str(), nullptr);
+    WriteFileBytes(files + "\\report.txt", "r");
+    const std::string gone = "Q:\\Tessaly\\UserData\\groups\\files";
+    std::unique_ptr<clLinkItem> moved(CreateLinkItem(gone + "\\report.txt"));
+    moved->SetSourcePath("Q:\\Desktop\\report.txt");
+    std::unique_ptr<clLinkItem> other(CreateLinkItem(gone + "\\missing.txt"));
+    std::unique_ptr<clLinkItem> notFiles(CreateLinkItem("Q:\\Somewhere\\report.txt"));
+    EXPECT_EQ(RepointIntoFilesFolder({moved.get(), other.get(), notFiles.get()}, files), 1);
+    EXPECT_EQ(moved->GetPath(), files + "\\report.txt");
+    EXPECT_EQ(moved->GetSourcePath(), "Q:\\Desktop\\report.txt");
+    EXPECT_EQ(other->GetPath(), gone + "\\missing.txt");
+    EXPECT_EQ(notFiles->GetPath(), "Q:\\Somewhere\\report.txt");
 }

@@ -25,9 +25,12 @@ TEST(StoreFile, FailedWriteKeepsTheOldFile) {
     const std::string path = dir.File("groups.txt");
     WriteFileBytes(path, "old");
     HANDLE locked = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    EXPECT_FALSE(WriteFileAtomically(path, "new"));
+    DWORD error = 0;
+    EXPECT_FALSE(WriteFileAtomically(path, "new", &error));
     CloseHandle(locked);
     EXPECT_EQ(ReadFileBytes(path), "old");
+    EXPECT_NE(error, 0u) << "the failure says why";
+    EXPECT_FALSE(SystemErrorText(error).empty());
 }
 
 TEST(StoreFile, UnreadableStoreIsKeptAsideUnderAFreeName) {
