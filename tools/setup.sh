@@ -50,7 +50,9 @@ if ! ls -d "$tinyxml_dir"/tinyxml-*/ >/dev/null 2>&1; then
   (cd "$tinyxml_dir" && apt-get source -qq tinyxml >/dev/null 2>&1 || apt-get source tinyxml)
 fi
 
-# A project-local Wine prefix: only the Arial font replacement differs from a fresh one.
+# A project-local Wine prefix: the Arial font replacement, and the user's shell folders as real folders
+# of the prefix. Wine links Desktop, Documents and the others to the machine's home folder, and the tests
+# move, file and return what lies on the desktop: never the machine's own files.
 export WINEPREFIX="$build/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -62,4 +64,8 @@ if [ ! -f "$WINEPREFIX/.tessaly-ready" ]; then
   wineserver -w || true
   touch "$WINEPREFIX/.tessaly-ready"
 fi
+for folder in Desktop Documents Downloads Music Pictures Videos; do
+  link="$WINEPREFIX/drive_c/users/$(id -un)/$folder"
+  if [ -L "$link" ]; then rm -f "$link" && mkdir -p "$link"; fi
+done
 echo "setup: ready (build folder $build)"
