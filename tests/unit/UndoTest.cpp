@@ -318,6 +318,32 @@ TEST_F(Undo, AReturnedFileMovesBackIntoFiles) {
     EXPECT_TRUE(HoldsFileInFolder(link, files)) << "removing it again sends the file home again";
 }
 
+// A dropped file is kept by the shell's identifier list: the undo brings the file back into files and
+// points the list there, so the item is not left naming the empty place it had.
+TEST_F(Undo, ADroppedFileKeptByItsListComesBackIntoFiles) {
+    clGroupLine group{env};
+    WriteFileBytes(files + "\\drop.txt", "dropped");
+    clIdList list;
+    list.FromParsingName(files + "\\drop.txt");
+    ASSERT_FALSE(list.IsEmpty());
+    clLinkItem* dropped = CreateIdListItem(list);
+    dropped->SetSourcePath(desktop + "\\drop.txt");
+    group.AppendItem(dropped);
+    ASSERT_EQ(group.UngroupItemTo(dropped, target), 1);
+    ASSERT_EQ(ReadFileBytes(desktop + "\\drop.txt"), "dropped");
+
+    EXPECT_TRUE(UndoInto(group).empty());
+    ASSERT_EQ(group.GetItemCount(), 1);
+    auto* link = dynamic_cast<clLinkItem*>(group.GetItem(0));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(ReadFileBytes(files + "\\drop.txt"), "dropped");
+    EXPECT_FALSE(PathExists(desktop + "\\drop.txt"));
+    EXPECT_EQ(link->GetTargetKind(), clLinkItem::kIdList);
+    EXPECT_EQ(lstrcmpiA(link->GetIdList().GetParsingName().c_str(), (files + "\\drop.txt").c_str()), 0)
+        << link->GetIdList().GetParsingName();
+    EXPECT_TRUE(HoldsFileInFolder(link, files));
+}
+
 // The file left the desktop after it went there: the item comes back as a link to where it was, and the
 // file's name is told; a file that cannot move stays where it is with the item pointing at it.
 TEST_F(Undo, AFileThatIsGoneIsToldAndTheItemPointsWhereItWas) {
