@@ -2,6 +2,8 @@
 // skin's pictures inside its folder and reads nothing from other machines on its own.
 #include "core/DllSearch.h"
 #include "core/ImageCheck.h"
+#include "core/PrivateFolder.h"
+#include "core/Settings.h"
 #include "core/NetworkPath.h"
 #include "items/Drawing.h"
 #include "styles/GroupStyle.h"
@@ -10,6 +12,9 @@
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
+
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -381,4 +386,59 @@ TEST(DllSearch, IsRestrictedBeforeAnyLoadAndLoadsNameFullPaths) {
         LoadSystemLibraryWith(state, api, "");
         EXPECT_EQ(calls, c.calls);
     }
+}
+
+TEST(PortableCopies, StartWithWindowsOnlyFromAFixedLocalDrive) {
+    const clDriveTypeFn drives = [](const std::string& root) {
+        if (root == "E:\\") return UINT(DRIVE_REMOVABLE);
+        if (root == "K:\\") return UINT(DRIVE_REMOTE);
+        if (root == "D:\\") return UINT(DRIVE_CDROM);
+        return UINT(DRIVE_FIXED);
+    };
+    struct Case {
+        const char* exe;
+        bool may;
+    } const cases[] = {
+        {"C:\\Tools\\Tessaly\\Tessaly.exe", true},        {"E:\\Tessaly\\Tessaly.exe", false},
+        {"K:\\Tessaly\\Tessaly.exe", false},              {"D:\\Tessaly\\Tessaly.exe", false},
+        {"\\\\server\\share\\Tessaly\\Tessaly.exe", false}, {"Tessaly.exe", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exe);
+        EXPECT_EQ(MayStartWithWindowsFrom(c.exe, drives), c.may);
+    }
+}
+
+TEST(PortableCopies, KeepTheirDataInAFolderOnlyTheUserMayOpen) {
+    TempDir dir;
+    const std::string folder = dir.File("UserData");
+    ASSERT_TRUE(CreatePrivateFolder(folder));
+    EXPECT_TRUE(CreatePrivateFolder(folder)); // an existing folder is fine
+    // What the folder is made with (Wine does not keep access lists on every file system, so the list is
+    // read from the descriptor handed to CreateDirectory rather than from the disk).
+    const std::string user = "S-1-5-21-1-2-3-1001";
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(PrivateFolderSddl(user).c_str(),
+                                                                     SDDL_REVISION_1, &descriptor, nullptr));
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(descriptor, &control, &revision);
+    EXPECT_TRUE(control & SE_DACL_PROTECTED) << "the parent's rights must not be inherited";
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    ASSERT_TRUE(GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted));
+    ASSERT_TRUE(present && dacl);
+    ASSERT_EQ(dacl->AceCount, 1);
+    void* ace = nullptr;
+    ASSERT_TRUE(GetAce(dacl, 0, &ace));
+    auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+    EXPECT_EQ(allowed->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
+    EXPECT_EQ(allowed->Header.AceFlags & (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE),
+              OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
+    EXPECT_EQ(allowed->Mask, DWORD(FILE_ALL_ACCESS));
+    char* sid = nullptr;
+    ConvertSidToStringSidA(&allowed->SidStart, &sid);
+    EXPECT_STREQ(sid, user.c_str());
+    LocalFree(sid);
+    LocalFree(descriptor);
 }
