@@ -70,6 +70,21 @@ Section "${PRODUCT}" SecProgram
   File "/oname=$PLUGINSDIR\Tessaly.exe" "${STAGE}\Tessaly.exe"
   !insertmacro CloseRunningTessaly "$PLUGINSDIR\Tessaly.exe"
 
+  ; A folder that is already there may let other users put files in it, which would then run at every
+  ; logon with this user's rights: only an earlier install of Tessaly (its uninstaller inside) or a new
+  ; folder is taken, and a new one is made for this user alone.
+  ${If} ${FileExists} "$INSTDIR\*.*"
+    ${IfNot} ${FileExists} "$INSTDIR\Uninstall.exe"
+      MessageBox MB_OK|MB_ICONSTOP "$INSTDIR already exists and is not an installation of ${PRODUCT}. Please choose a new folder." /SD IDOK
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+  ${Else}
+    CreateDirectory "$INSTDIR"
+    ; Protected from the parent's rights; full control for this user only, inherited inside.
+    nsExec::Exec '"$SYSDIR\icacls.exe" "$INSTDIR" /inheritance:r /grant:r "$%USERNAME%:(OI)(CI)F"'
+    Pop $0
+  ${EndIf}
   SetOutPath "$INSTDIR"
   SetOverwrite on
   File /r "${STAGE}\*.*"

@@ -3,6 +3,7 @@
 #include "app/InstanceRequest.h"
 #include "app/QuorvinDlg.h"
 #include "app/ReturnFiles.h"
+#include "core/PrivateFolder.h"
 #include "core/SystemFunction.h"
 #include "core/Settings.h"
 
@@ -20,7 +21,7 @@ bool PrepareWorkFolder(const std::string& workRoot, const std::string& groupsFol
     const bool firstStart = GetFileAttributesA(workRoot.c_str()) == INVALID_FILE_ATTRIBUTES;
     // Failures are left for later reads and writes to find: nothing is there, nothing is written.
     for (const std::string* dir : {&workRoot, &groupsFolder, &filesFolder})
-        if (GetFileAttributesA(dir->c_str()) == INVALID_FILE_ATTRIBUTES) CreateDirectoryA(dir->c_str(), nullptr);
+        CreatePrivateFolder(*dir);
     return firstStart;
 }
 

@@ -229,7 +229,7 @@ CQuorvinDlg::CQuorvinDlg() : CQuorvinBaseDlg(IDD_QUORVIN_DIALOG) {
 CQuorvinDlg::~CQuorvinDlg() {
     if (m_trayAdded) Shell_NotifyIconA(NIM_DELETE, &m_tray);
     m_trayAdded = false;
-    if (m_hookLibrary) FreeLibrary(m_hookLibrary);
+    m_hook.reset();
     if (m_shellLibrary) FreeLibrary(m_shellLibrary);
 }
 
@@ -389,13 +389,7 @@ void CQuorvinDlg::ShowSettings() {
 }
 
 void CQuorvinDlg::LoadHookLibrary() {
-    if (m_hookLibrary) return;
-    m_hookLibrary = LoadLibraryA("TessalyHook.dll");
-    if (!m_hookLibrary) return;
-    using InstallFn = BOOL(WINAPI*)(HWND, int, int);
-    if (auto install = reinterpret_cast<InstallFn>(
-            reinterpret_cast<void*>(GetProcAddress(m_hookLibrary, "InstallMouseHook"))))
-        install(m_hWnd, 0, 0);
+    if (!m_hook) m_hook = clMouseHookThread::Start(m_hWnd, clSettings::GetProgramFolder());
 }
 
 void CQuorvinDlg::OnCancel() {

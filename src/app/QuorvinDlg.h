@@ -4,6 +4,7 @@
 #include "app/GroupList.h"
 #include "app/InstanceRequest.h"
 #include "app/KeyboardHotkey.h"
+#include "app/MouseHookThread.h"
 #include "app/RecycleBinWatch.h"
 #include "core/Languages.h"
 #include "core/MoveJournal.h"
@@ -133,7 +134,7 @@ private:
     bool m_readUnsaved = false; // the groups came from a side file, which goes once the store holds them
     int m_housekeepingDepth = 0;
     std::atomic<bool> m_housekeepingPosted{false};
-    HMODULE m_hookLibrary = nullptr;
+    std::unique_ptr<clMouseHookThread> m_hook;
     HMODULE m_shellLibrary = nullptr;
     HWND m_desktopOwner = nullptr;
     HWND m_tab = nullptr;

@@ -83,7 +83,17 @@ std::string PortableWorkFolder(const std::string& programFolder) {
 
 std::string PortableRunCommand(const std::string& exePath) { return "\"" + exePath + "\" auto"; }
 
+bool MayStartWithWindowsFrom(const std::string& exePath, const clDriveTypeFn& driveType) {
+    if (exePath.size() < 3 || exePath[1] != ':' || IsNetworkPathWith(exePath, driveType)) return false;
+    const UINT type = driveType(exePath.substr(0, 2) + "\\");
+    return type == DRIVE_FIXED || type == DRIVE_RAMDISK;
+}
+
 bool SyncPortableRunRegistration(bool runAtStartup, const std::string& exePath) {
+    // A copy on a stick or a share would run at every logon whatever was put in its place meanwhile.
+    if (runAtStartup &&
+        !MayStartWithWindowsFrom(exePath, [](const std::string& root) { return GetDriveTypeA(root.c_str()); }))
+        runAtStartup = false;
     HKEY key = nullptr;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key,
                         nullptr) != ERROR_SUCCESS)
@@ -169,7 +179,12 @@ int32_t* clSettings::IntField(const std::string& key) {
 
 void clSettings::Load() {
     const std::string path = GetSettingsFile();
-    if (!Exists(path)) return;
+    if (!Exists(path)) {
+        // A portable copy may run from a stick or a share on someone else's machine: it starts with
+        // Windows only once the user asks for it there.
+        if (m_portable) m_runAtWindowsStartup = 0;
+        return;
+    }
 
     for (const char* name : kReadOrder) {
         const Key* key = FindKey(name);

@@ -1,5 +1,7 @@
 // The user's global settings, kept in settings.ini in the work root, and the work folder paths.
 #pragma once
+#include "core/NetworkPath.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -107,8 +109,12 @@ int32_t ParseSettingsInt(const char* text);
 std::string PortableWorkFolder(const std::string& programFolder);
 // The Run entry's command that starts exePath with Windows: the quoted path and "auto".
 std::string PortableRunCommand(const std::string& exePath);
-// Makes the portable copy's entry under HKCU\...\Run name exePath when runAtStartup is on, and removes
-// it when off (only when it names this exe); false when the registry refused.
+// Whether an exe at exePath may be registered to start with Windows: only from a fixed local drive, never
+// from a removable, optical or network drive.
+bool MayStartWithWindowsFrom(const std::string& exePath, const clDriveTypeFn& driveType);
+// Makes the portable copy's entry under HKCU\...\Run name exePath when runAtStartup is on (and the exe
+// may start with Windows from where it is), and removes it otherwise (only when it names this exe); false
+// when the registry refused.
 bool SyncPortableRunRegistration(bool runAtStartup, const std::string& exePath);
 
 // True on NT 6.1 (Windows 7) and later; computed once.

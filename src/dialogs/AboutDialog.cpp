@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "core/WideText.h"
 #include "dialogs/DialogLook.h"
+#include "items/Drawing.h"
 #include "resources/SettingsResources.h"
 
 #include "TessalyVersion.h"
@@ -65,15 +66,7 @@ BOOL CAboutDialog::OnInitDialog() {
     delete m_logo;
     m_logo = nullptr;
     const std::string path = clSettings::GetProgramFolder() + "\\logo_tb.png";
-    const std::wstring wide = ToWide(path);
-    if (!wide.empty()) {
-        Gdiplus::Image* image = Gdiplus::Image::FromFile(wide.c_str());
-        // GDI+ hands back an object even for a file it could not read; only a sound one is kept.
-        if (image && image->GetLastStatus() == Gdiplus::Ok && image->GetWidth() > 0)
-            m_logo = image;
-        else
-            delete image;
-    }
+    m_logo = LoadCheckedPicture(path).release();
     return TRUE;
 }
 

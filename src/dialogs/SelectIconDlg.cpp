@@ -3,6 +3,7 @@
 #include "core/WideText.h"
 #include "core/Languages.h"
 #include "items/Bitmap.h"
+#include "items/Drawing.h"
 #include "resources/ItemResources.h"
 
 #include <algorithm>
@@ -154,9 +155,8 @@ void CSelectIconDialog::ShowIconSource(const clIconSource& source) {
             }
             DestroyIconImages(all);
         } else {
-            std::unique_ptr<Gdiplus::Bitmap> picture(
-                Gdiplus::Bitmap::FromFile(ToWide(source.source).c_str(), FALSE));
-            const bool loaded = picture && picture->GetLastStatus() == Gdiplus::Ok;
+            std::unique_ptr<Gdiplus::Bitmap> picture = LoadCheckedPicture(source.source);
+            const bool loaded = picture != nullptr;
             const int w = loaded ? static_cast<int>(picture->GetWidth()) : 0;
             const int h = loaded ? static_cast<int>(picture->GetHeight()) : 0;
             ImageList_SetImageCount(m_images, 1);

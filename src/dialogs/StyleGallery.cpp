@@ -1,4 +1,5 @@
 #include "dialogs/StyleGallery.h"
+#include "core/ThreadGuard.h"
 #include "groups/Group.h"
 #include "groups/GroupEnvironment.h"
 #include "groups/GroupCircle.h"
@@ -132,8 +133,7 @@ void clStyleGallery::Stop() {
 
 DWORD WINAPI clStyleGallery::WorkerProc(void* param) {
     clRunFlag* flag = static_cast<clRunFlag*>(param);
-    flag->gallery->RunWorker(*flag);
-    return 0;
+    return GuardThreadBody("style preview", [flag] { flag->gallery->RunWorker(*flag); });
 }
 
 void clStyleGallery::RunWorker(clRunFlag& flag) {

@@ -167,6 +167,7 @@ void clGroup::SetStyle(const clGroupStyle& style) {
     if (m_window) m_modified = 0;
     m_ownStyle = style;
     m_ownBackgroundImage.reset();
+    m_scaledSkin.Clear();
     if (!style.builtIn) m_ownBackgroundImage = LoadStyleImage(style.backgroundImagePath);
     m_backgroundChanged = 1;
     if (m_window) SetModified();
@@ -638,11 +639,13 @@ void clGroup::PrepareBackground() {
         const unsigned dpi = m_dpi;
         if (m_styleMode == -1) {
             const bool isBuiltIn = m_environment.Styles().IsActiveBuiltIn(kind) != 0;
-            m_environment.Styles().DrawActiveBackground(g, isBuiltIn ? builtIn : image, kind, s, dpi);
+            m_environment.Styles().DrawActiveBackground(g, isBuiltIn ? builtIn : image, kind, s, dpi,
+                                                        &m_scaledSkin);
         } else if (m_ownStyle.builtIn) {
             clStyleRenderer::DrawStyleBackground(g, builtIn, kind, m_ownStyle, dpi);
         } else {
-            clStyleRenderer::DrawImageBackground(g, image, m_ownBackgroundImage.get(), m_ownStyle, s, dpi);
+            clStyleRenderer::DrawImageBackground(g, image, m_ownBackgroundImage.get(), m_ownStyle, s, dpi,
+                                                 &m_scaledSkin);
         }
         g.Flush(Gdiplus::FlushIntentionSync);
         GdiFlush();

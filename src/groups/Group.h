@@ -10,6 +10,7 @@
 #include "items/ItemOwner.h"
 #include "items/ItemSprites.h"
 #include "styles/GroupStyle.h"
+#include "styles/StyleRenderer.h"
 
 #include <windows.h>
 #include <gdiplus.h>
@@ -229,6 +230,8 @@ protected:
     int32_t m_iconSizeMode = -1;
     int32_t m_ownIconSize = 24;
     std::unique_ptr<Gdiplus::Image> m_ownBackgroundImage;
+    // The skin in use scaled to the group's DPI, kept while only the group's size changes.
+    clScaledSkin m_scaledSkin;
     clGroupStyle m_ownStyle;
     int32_t m_styleMode = -1;
     std::atomic<int32_t> m_backgroundChanged{1};

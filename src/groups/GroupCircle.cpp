@@ -1,4 +1,5 @@
 #include "groups/GroupCircle.h"
+#include "core/ThreadGuard.h"
 #include "groups/GroupDpi.h"
 #include "groups/GroupEnvironment.h"
 
@@ -157,7 +158,10 @@ void clGroupCircle::OnWheel(int delta) {
     m_step = 0;
     m_rotating = 1;
     try {
-        m_rotationThread = std::thread([this] { RunTurn(); });
+        // The user-interface thread waits for m_rotating to fall, also when the turn failed.
+        m_rotationThread = std::thread([this] {
+            if (GuardThreadBody("turn", [this] { RunTurn(); }) != 0) m_rotating = 0;
+        });
     } catch (const std::system_error&) {
         m_rotating = 0;
         return;

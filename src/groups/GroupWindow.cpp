@@ -1,4 +1,5 @@
 #include "groups/GroupWindow.h"
+#include "core/ThreadGuard.h"
 #include "core/DpiScale.h"
 #include "core/Settings.h"
 #include "groups/GroupDpi.h"
@@ -161,8 +162,7 @@ void clGroupWindow::StopRendering() {
 }
 
 DWORD WINAPI clGroupWindow::RenderThreadProc(void* self) {
-    static_cast<clGroupWindow*>(self)->RenderLoop();
-    return 0;
+    return GuardThreadBody("render", [self] { static_cast<clGroupWindow*>(self)->RenderLoop(); });
 }
 
 void clGroupWindow::RenderLoop() {

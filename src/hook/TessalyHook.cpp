@@ -57,6 +57,13 @@ extern "C" BOOL WINAPI InstallMouseHook(HWND target, int, int) {
     return g_hook != nullptr;
 }
 
+// Called on the thread that installed the hook, before it ends.
+extern "C" void WINAPI RemoveMouseHook() {
+    if (g_hook) UnhookWindowsHookEx(g_hook);
+    g_hook = nullptr;
+    g_target = nullptr;
+}
+
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         g_module = instance;

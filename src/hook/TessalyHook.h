@@ -10,6 +10,8 @@
 extern "C" {
 // Installs the low-level mouse hook; the two further arguments are reserved and passed as zero.
 BOOL WINAPI InstallMouseHook(HWND target, int reserved1, int reserved2);
+// Removes the hook; called on the thread that installed it.
+void WINAPI RemoveMouseHook();
 // Posts what one low-level mouse event means to the target window (the hook's whole job).
 void PostHookMessage(HWND target, UINT mouseMsg, DWORD mouseData, POINT pt);
 }

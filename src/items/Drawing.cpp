@@ -1,5 +1,8 @@
 #include "items/Drawing.h"
 #include "items/Bitmap.h"
+#include "core/ImageCheck.h"
+#include "core/NetworkPath.h"
+#include "core/WideText.h"
 
 Gdiplus::Color MakeArgb(int alpha, uint32_t color) {
     uint32_t red = color & 255, green = (color >> 8) & 255, blue = (color >> 16) & 255;
@@ -78,4 +81,23 @@ void FillBitmap(Gdiplus::Bitmap* bitmap, Gdiplus::ARGB value) {
         for (int i = 0; i < w; ++i)
             row[i] = value;
     }
+}
+
+std::unique_ptr<Gdiplus::Bitmap> LoadCheckedPicture(const std::string& path) {
+    if (path.empty()) return nullptr;
+    clImageVerdict verdict = clImageVerdict::kUnreadable;
+    if (!IsNetworkPath(path) && HasPictureExtension(path)) verdict = CheckImageFile(path);
+    std::unique_ptr<Gdiplus::Bitmap> image;
+    if (verdict == clImageVerdict::kOk) {
+        const std::wstring wide = ToWide(path);
+        if (!wide.empty()) image.reset(Gdiplus::Bitmap::FromFile(wide.c_str(), FALSE));
+        // The header may have lied about the rest of the file: what the decoder makes is measured again.
+        if (!image || image->GetLastStatus() != Gdiplus::Ok || image->GetWidth() == 0 || image->GetHeight() == 0 ||
+            image->GetWidth() > kMaxImageEdge || image->GetHeight() > kMaxImageEdge) {
+            image.reset();
+            verdict = clImageVerdict::kUnreadable;
+        }
+    }
+    if (!image) NoteRefusedImage(path, verdict);
+    return image;
 }

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <gdiplus.h>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 class clBitmap;
 
@@ -23,3 +25,8 @@ void UpdateLayered(HWND wnd, const clBitmap& bitmap, int alpha);
 
 // Sets every pixel of a 32-bit ARGB GDI+ bitmap to one value.
 void FillBitmap(Gdiplus::Bitmap* bitmap, Gdiplus::ARGB value);
+
+// The picture file at path, decoded only when it is on this machine, has a picture extension and its
+// header passes the size checks (core/ImageCheck.h); null otherwise, the refusal named once in the
+// debug log. Every picture file Tessaly shows comes through here.
+std::unique_ptr<Gdiplus::Bitmap> LoadCheckedPicture(const std::string& path);

@@ -1,4 +1,5 @@
 #include "items/HintWindow.h"
+#include "core/ThreadGuard.h"
 #include "core/DpiScale.h"
 #include "core/WideText.h"
 #include "items/Drawing.h"
@@ -376,13 +377,11 @@ void clHintWindow::Hide() {
 }
 
 DWORD WINAPI clHintWindow::ShowThreadProc(void* self) {
-    static_cast<clHintWindow*>(self)->FadeIn();
-    return 0;
+    return GuardThreadBody("hint fade", [self] { static_cast<clHintWindow*>(self)->FadeIn(); });
 }
 
 DWORD WINAPI clHintWindow::HideThreadProc(void* self) {
-    static_cast<clHintWindow*>(self)->FadeOut();
-    return 0;
+    return GuardThreadBody("hint fade", [self] { static_cast<clHintWindow*>(self)->FadeOut(); });
 }
 
 void clHintWindow::FadeIn() {

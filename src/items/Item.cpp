@@ -1,4 +1,5 @@
 #include "items/Item.h"
+#include "core/ThreadGuard.h"
 #include "core/RenderSignal.h"
 
 #include <cmath>
@@ -103,7 +104,10 @@ void clItem::StartBlink() {
     m_blinkRunning = 1;
     try {
         m_blinkThread = std::thread(
-            [this] { RunBlink(m_blinkRunning, m_blinkPhase, needsRedraw, [](int ms) { Sleep(ms); }); });
+            [this] {
+                GuardThreadBody("blink",
+                                [this] { RunBlink(m_blinkRunning, m_blinkPhase, needsRedraw, [](int ms) { Sleep(ms); }); });
+            });
     } catch (const std::system_error&) {
         m_blinkRunning = 0;
     }

@@ -2,6 +2,7 @@
 #include "core/WideText.h"
 #include "core/Settings.h"
 #include "items/ItemLook.h"
+#include "items/Drawing.h"
 #include "core/RenderSignal.h"
 #include "items/ShellServices.h"
 
@@ -61,25 +62,16 @@ Gdiplus::Rect FitIntoLinkSquare(int w, int h) {
 }
 
 Gdiplus::Bitmap* LoadImageFilePicture(const std::string& path) {
-    if (path.empty()) return nullptr;
-    std::unique_ptr<Gdiplus::Bitmap> image(Gdiplus::Bitmap::FromFile(ToWide(path).c_str(), FALSE));
-    if (!image || image->GetLastStatus() != Gdiplus::Ok) return nullptr;
+    std::unique_ptr<Gdiplus::Bitmap> image = LoadCheckedPicture(path);
+    if (!image) return nullptr;
     const int w = static_cast<int>(image->GetWidth()), h = static_cast<int>(image->GetHeight());
-    if (w == 0 || h == 0) return nullptr;
     if (w <= kLinkPictureLimit && h <= kLinkPictureLimit)
         return Redraw(image.get(), w, h, Gdiplus::Rect(0, 0, w, h));
     return Redraw(image.get(), kLinkPictureLimit, kLinkPictureLimit, FitIntoLinkSquare(w, h));
 }
 
 Gdiplus::Bitmap* LoadFallbackPicture() {
-    const std::string path = clSettings::GetProgramFolder() + "\\unknown.png";
-    Gdiplus::Bitmap* image = Gdiplus::Bitmap::FromFile(ToWide(path).c_str(), FALSE);
-    if (!image) return nullptr;
-    if (image->GetLastStatus() != Gdiplus::Ok || image->GetWidth() == 0 || image->GetHeight() == 0) {
-        delete image;
-        return nullptr;
-    }
-    return LimitWidth(image);
+    return LimitWidth(LoadCheckedPicture(clSettings::GetProgramFolder() + "\\unknown.png").release());
 }
 
 // ---- clLinkItem ----
@@ -89,7 +81,11 @@ clLinkItem::clLinkItem(const std::string& path) {
     m_size = clSizeD{40, 40};
     // The shell's path functions work on buffers of MAX_PATH characters; a longer path (a long web
     // address, a deep folder) still makes an item, named by its last part.
-    if (!path.empty() && path.size() < MAX_PATH) {
+    // What is on another machine shows the generic picture and its file name: asking the shell for its
+    // name or icon would log on to that machine at every start.
+    if (ReachesNetwork(path)) {
+        m_caption = LongPathCaption(path);
+    } else if (!path.empty() && path.size() < MAX_PATH) {
         if (SHGetFileInfoA(path.c_str(), static_cast<DWORD>(-1), &m_shellInfo, sizeof(m_shellInfo),
                            SHGFI_ICON | SHGFI_DISPLAYNAME))
             m_caption = m_shellInfo.szDisplayName;
@@ -164,7 +160,7 @@ void clLinkItem::SetFallbackPictureIfNone() {
 void clLinkItem::LoadPathIcon(const std::string& path) {
     m_iconSource.Reset();
     // A path the shell cannot take whole would be cut to another file's name.
-    if (path.size() >= MAX_PATH) {
+    if (path.size() >= MAX_PATH || ReachesNetwork(path)) {
         SetPicture(nullptr);
         SetFallbackPictureIfNone();
         return;
@@ -211,6 +207,12 @@ void clLinkItem::SetIconSource(const clIconSource& source) {
 
     m_iconSource = source;
     Gdiplus::Bitmap* picture = nullptr;
+    if (source.kind == clIconSource::kFile && ReachesNetwork(source.source)) {
+        // Chosen or stored as a network path: the generic picture, never the one from there.
+        SetPicture(nullptr);
+        SetFallbackPictureIfNone();
+        return;
+    }
     if (source.IsExecutable()) {
         std::vector<clIconImage> images = LoadExecutableIcons(source.source);
         if (!images.empty()) {

@@ -1,5 +1,6 @@
 #include "items/ShellServices.h"
 #include "items/Bitmap.h"
+#include "core/NetworkPath.h"
 #include "core/WideText.h"
 
 #include <commoncontrols.h>
@@ -68,6 +69,13 @@ public:
         if (m_a) return m_a->Extract(m_locationA.c_str(), m_index, large, small, sizes);
         if (m_w) return m_w->Extract(m_locationW.c_str(), m_index, large, small, sizes);
         return E_FAIL;
+    }
+
+    // The icon is kept on another machine (a shortcut's or an internet shortcut's icon location).
+    bool LocatedOnNetwork() const {
+        if (m_a) return IsNetworkPath(m_locationA.c_str());
+        if (m_w) return IsNetworkPath(ToAnsi(m_locationW.c_str()));
+        return false;
     }
 
     // The classic extraction from the located file, one icon.
@@ -292,7 +300,12 @@ clShortcutTarget ResolveShortcut(const std::string& shortcutPath) {
         if (SUCCEEDED(hr)) {
             wchar_t wide[MAX_PATH];
             hr = ToWideInto(shortcutPath, wide, MAX_PATH) ? file->Load(wide, STGM_READ) : E_INVALIDARG;
-            if (SUCCEEDED(hr)) hr = link->Resolve(nullptr, SLR_NO_UI);
+            char stored[MAX_PATH] = {};
+            // Resolving looks at the target, which for a path on another machine means a logon there.
+            const bool remote = SUCCEEDED(hr) && SUCCEEDED(link->GetPath(stored, MAX_PATH, nullptr, SLGP_RAWPATH)) &&
+                                IsNetworkPath(stored);
+            if (SUCCEEDED(hr) && !remote)
+                hr = link->Resolve(nullptr, SLR_NO_UI | SLR_NOSEARCH | SLR_NOTRACK | SLR_NOLINKINFO | SLR_NOUPDATE);
             if (SUCCEEDED(hr)) {
                 char buf[MAX_PATH] = {};
                 WIN32_FIND_DATAA find = {};
@@ -308,6 +321,54 @@ clShortcutTarget ResolveShortcut(const std::string& shortcutPath) {
     }
     target.result = hr;
     return target;
+}
+
+namespace {
+
+bool HasExtensionNoCase(const std::string& path, const char* ext) {
+    const size_t n = lstrlenA(ext);
+    return path.size() >= n && lstrcmpiA(path.c_str() + path.size() - n, ext) == 0;
+}
+
+// The stored target and icon of a shell link, as written in the file.
+bool LinkNamesNetwork(const std::string& path) {
+    IShellLinkA* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&link))))
+        return false;
+    bool remote = false;
+    IPersistFile* file = nullptr;
+    wchar_t wide[MAX_PATH];
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+        ToWideInto(path, wide, MAX_PATH) && SUCCEEDED(file->Load(wide, STGM_READ))) {
+        char text[MAX_PATH] = {};
+        int index = 0;
+        if (SUCCEEDED(link->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH)) && IsNetworkPath(text)) remote = true;
+        text[0] = 0;
+        if (SUCCEEDED(link->GetIconLocation(text, MAX_PATH, &index)) && IsNetworkPath(text)) remote = true;
+    }
+    SafeRelease(file);
+    SafeRelease(link);
+    return remote;
+}
+
+bool InternetShortcutNamesNetwork(const std::string& path) {
+    char text[1024] = {};
+    for (const char* key : {"IconFile", "URL"}) {
+        text[0] = 0;
+        GetPrivateProfileStringA("InternetShortcut", key, "", text, sizeof(text), path.c_str());
+        if (IsNetworkPath(text)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ReachesNetwork(const std::string& path) {
+    if (IsNetworkPath(path)) return true;
+    if (HasExtensionNoCase(path, ".lnk")) return LinkNamesNetwork(path);
+    if (HasExtensionNoCase(path, ".url")) return InternetShortcutNamesNetwork(path);
+    return false;
 }
 
 int SpecialFolderIconSize() {
@@ -346,6 +407,7 @@ clSpecialFolderInfo GetSpecialFolderInfo(int csidl, int size) {
 
 std::vector<clIconImage> LoadExecutableIcons(const std::string& path) {
     std::vector<clIconImage> images;
+    if (IsNetworkPath(path)) return images;
     HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!module) return images;
     EnumResourceNamesA(module, MAKEINTRESOURCEA(3) /* RT_ICON */, IconNameProc,
@@ -446,7 +508,8 @@ HICON ExtractIdListIcon(const clIdList& list) {
     clParentBinding binding(list.Get());
     if (!binding.parent) return nullptr;
     clExtractor extractor(binding.parent, binding.child);
-    if (!extractor.IsValid() || FAILED(extractor.Locate(1024, MAX_PATH))) return nullptr;
+    if (!extractor.IsValid() || FAILED(extractor.Locate(1024, MAX_PATH)) || extractor.LocatedOnNetwork())
+        return nullptr;
     for (int s : kIconSizes) {
         HICON large = nullptr, small = nullptr;
         const UINT sizes = MAKELONG(s, 16);
@@ -507,6 +570,10 @@ void GetIdListPictureFromImageList(const clIdList& list, clBitmap& picture) {
 }
 
 void GetIdListPicture(const clIdList& list, clBitmap& picture) {
+    if (ReachesNetwork(list.GetParsingName())) {
+        picture.Resize(0, 0);
+        return;
+    }
     if (!IsWindowsVistaOrLater()) {
         GetIdListPictureFromImageList(list, picture);
         return;

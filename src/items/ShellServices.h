@@ -26,7 +26,12 @@ struct clShortcutTarget {
     DWORD attributes = 0;
     HRESULT result = E_FAIL;
 };
+// Resolved without searching the disks, without link tracking, without the volume's network data and
+// without any window; a target on another machine is handed back as stored, not resolved.
 clShortcutTarget ResolveShortcut(const std::string& shortcutPath);
+// The path is on another machine, or it is a shortcut (.lnk) or internet shortcut (.url) whose target or
+// icon is: reading its icon would make Windows log on to that machine. Reads only the local file.
+bool ReachesNetwork(const std::string& path);
 
 // The icon (owned by the caller), parsing name and display name of a special folder (CSIDL).
 struct clSpecialFolderInfo {

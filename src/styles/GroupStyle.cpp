@@ -53,7 +53,41 @@ std::vector<int32_t> ClipIntegers(const std::string& text, const std::string& ke
     return values;
 }
 
+// The full form of a path as Windows resolves it, or empty.
+std::string FullPath(const std::string& path) {
+    char buffer[MAX_PATH * 2] = {};
+    const DWORD n = GetFullPathNameA(path.c_str(), sizeof(buffer), buffer, nullptr);
+    return n > 0 && n < sizeof(buffer) ? std::string(buffer, n) : std::string();
+}
+
+// The named picture, when it stays inside the folder also after Windows has resolved both.
+std::string ContainedSkinFile(const std::string& folderPath, const std::string& name) {
+    const std::string joined = SkinFilePath(folderPath, name);
+    if (joined.empty()) return joined;
+    const std::string folder = FullPath(folderPath), full = FullPath(joined);
+    if (folder.empty() || full.size() <= folder.size() ||
+        CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, folder.c_str(), static_cast<int>(folder.size()),
+                       full.c_str(), static_cast<int>(folder.size())) != CSTR_EQUAL)
+        return std::string();
+    return joined;
+}
+
 } // namespace
+
+std::string SkinFilePath(const std::string& folderPath, const std::string& name) {
+    if (name.empty() || folderPath.empty() || name.find(':') != std::string::npos || name[0] == '\\' ||
+        name[0] == '/')
+        return std::string();
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("\\/", start);
+        if (end == std::string::npos) end = name.size();
+        const std::string part = name.substr(start, end - start);
+        if (part.empty() || part.find_first_not_of(". ") == std::string::npos) return std::string();
+        start = end + 1;
+    }
+    return folderPath + name;
+}
 
 bool IsStyleKind(int kind) {
     return kind >= 0 && kind < kStyleKindCount;
@@ -122,7 +156,8 @@ bool clGroupStyle::Load(const std::string& folderPath) {
 
     ReadProfileInt(ini, "StyleGroup", "group", groupNumber);
     std::string image = ReadProfileText(ini, "background", "image");
-    if (!image.empty()) backgroundImagePath = folderPath + image;
+    // A style names its own pictures only: one reaching elsewhere leaves the style without a background.
+    if (!image.empty()) backgroundImagePath = ContainedSkinFile(folderPath, image);
     ReadProfileInt(ini, "background", "left_offset", leftOffset);
     ReadProfileInt(ini, "background", "top_offset", topOffset);
     ReadProfileInt(ini, "background", "right_offset", rightOffset);
@@ -132,7 +167,7 @@ bool clGroupStyle::Load(const std::string& folderPath) {
     ReadProfileInt(ini, "background", "right_width", rightWidth);
     ReadProfileInt(ini, "background", "bottom_height", bottomHeight);
     std::string separator = ReadProfileText(ini, "separator", "image");
-    if (!separator.empty()) separatorImagePath = folderPath + separator;
+    if (!separator.empty()) separatorImagePath = ContainedSkinFile(folderPath, separator);
     std::string clip = ReadProfileText(ini, "reflection", "clip_path");
     if (!clip.empty()) {
         clipText = clip;

@@ -38,6 +38,11 @@ std::vector<POINT> PlaceClipPoints(const std::vector<POINT>& points, const RECT&
 // The rectangle the clip ellipse is inscribed in.
 RECT PlaceClipEllipse(const int32_t insets[4], const RECT& reference, double scale);
 
+// A picture a style.ini names (image=), joined to the style's folder (which ends with a backslash); empty
+// when the name could reach outside that folder: a parent step (or any part made of dots and blanks,
+// which Windows trims to one), a leading slash, a drive, a server or a stream (any colon).
+std::string SkinFilePath(const std::string& folderPath, const std::string& name);
+
 class clGroupStyle {
 public:
     // Fills the record from folderPath + "style.ini" (folderPath ends with a backslash). Fails when there is

@@ -1,5 +1,6 @@
 #include "styles/StyleRenderer.h"
 #include "core/DpiScale.h"
+#include "core/ImageCheck.h"
 #include "core/WideText.h"
 
 #include "items/Drawing.h"
@@ -60,29 +61,36 @@ void DrawDarkPanel(Gdiplus::Graphics& g, int x, int y, int w, int h) {
 // GDI+, whose scaling fades the outermost pixels, which would darken a skin's rim.
 std::unique_ptr<Gdiplus::Bitmap> ScaledSkinImage(Gdiplus::Image* image, unsigned dpi) {
     auto* bitmap = dynamic_cast<Gdiplus::Bitmap*>(image);
-    const int w = static_cast<int>(image->GetWidth()), h = static_cast<int>(image->GetHeight());
-    const int sw = ScaleLength(w, dpi), sh = ScaleLength(h, dpi);
-    if (!bitmap || w < 1 || h < 1 || sw < 1 || sh < 1) return nullptr;
-    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-    Gdiplus::Rect whole(0, 0, w, h);
+    if (!bitmap) return nullptr;
+    const int64_t w = image->GetWidth(), h = image->GetHeight();
+    if (w < 1 || h < 1 || w > kMaxImageEdge || h > kMaxImageEdge) return nullptr;
+    const int sw = ScaleLength(static_cast<int>(w), dpi), sh = ScaleLength(static_cast<int>(h), dpi);
+    size_t bytes = 0, scaledBytes = 0;
+    int stride = 0, scaledStride = 0;
+    if (sw < 1 || sh < 1 || !PixelBufferBytes(w, h, bytes) || !PixelBufferBytes(sw, sh, scaledBytes) ||
+        !PixelStride(w, stride) || !PixelStride(sw, scaledStride))
+        return nullptr;
+    std::vector<uint32_t> pixels(bytes / 4);
+    Gdiplus::Rect whole(0, 0, static_cast<INT>(w), static_cast<INT>(h));
     Gdiplus::BitmapData data = {};
-    data.Width = w;
-    data.Height = h;
-    data.Stride = w * 4;
+    data.Width = static_cast<UINT>(w);
+    data.Height = static_cast<UINT>(h);
+    data.Stride = stride;
     data.PixelFormat = PixelFormat32bppPARGB;
     data.Scan0 = pixels.data();
     if (bitmap->LockBits(&whole, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
                          PixelFormat32bppPARGB, &data) != Gdiplus::Ok)
         return nullptr;
     bitmap->UnlockBits(&data);
-    std::vector<uint32_t> scaled = ScalePixels(pixels, w, h, sw, sh);
+    std::vector<uint32_t> scaled = ScalePixels(pixels, static_cast<int>(w), static_cast<int>(h), sw, sh);
+    if (scaled.size() != scaledBytes / 4) return nullptr;
     // Kept with straight alpha, as skins are loaded: the pieces cut from it are drawn the same way.
     std::unique_ptr<Gdiplus::Bitmap> result(new Gdiplus::Bitmap(sw, sh, PixelFormat32bppARGB));
     if (result->GetLastStatus() != Gdiplus::Ok) return nullptr;
     Gdiplus::Rect target(0, 0, sw, sh);
     data.Width = sw;
     data.Height = sh;
-    data.Stride = sw * 4;
+    data.Stride = scaledStride;
     data.Scan0 = scaled.data();
     if (result->LockBits(&target, Gdiplus::ImageLockModeWrite | Gdiplus::ImageLockModeUserInputBuf,
                          PixelFormat32bppPARGB, &data) != Gdiplus::Ok)
@@ -133,8 +141,10 @@ void DrawSlices(Gdiplus::Graphics& g, Gdiplus::Image* image, const std::array<cl
 } // namespace
 
 std::vector<uint32_t> ScalePixels(const std::vector<uint32_t>& pixels, int w, int h, int sw, int sh) {
-    std::vector<uint32_t> out(static_cast<size_t>(std::max(sw, 0)) * std::max(sh, 0));
-    if (w < 1 || h < 1 || out.empty() || pixels.size() < static_cast<size_t>(w) * h) return out;
+    size_t outBytes = 0, inBytes = 0;
+    if (!PixelBufferBytes(sw, sh, outBytes) || !PixelBufferBytes(w, h, inBytes)) return {};
+    std::vector<uint32_t> out(outBytes / 4);
+    if (w < 1 || h < 1 || out.empty() || pixels.size() < inBytes / 4) return out;
     // Each target pixel's centre, mapped back into the source; samples beyond the edge take the edge.
     auto axis = [](int i, int size, int target, int& a, int& b, double& t) {
         const double at = (i + 0.5) * size / target - 0.5;
@@ -216,13 +226,29 @@ int BuiltInFigure(int kind, const std::string& name) {
 }
 
 std::unique_ptr<Gdiplus::Image> LoadStyleImage(const std::string& path) {
-    if (path.empty()) return nullptr;
-    const std::wstring wide = ToWide(path);
-    if (wide.empty()) return nullptr;
-    // A bitmap, so that nine-slice pieces can be cut out of it pixel for pixel.
-    std::unique_ptr<Gdiplus::Image> image(new Gdiplus::Bitmap(wide.c_str()));
-    if (image->GetWidth() == 0 && image->GetHeight() == 0) return nullptr;
-    return image;
+    // A bitmap, so that nine-slice pieces can be cut out of it pixel for pixel. A refused picture leaves
+    // the style without an image, which draws nothing rather than ending the program.
+    return LoadCheckedPicture(path);
+}
+
+clScaledSkin::~clScaledSkin() = default;
+
+Gdiplus::Bitmap* clScaledSkin::Get(Gdiplus::Image* image, const std::string& path, unsigned dpi) {
+    if (!image) return nullptr;
+    if (image != m_source || path != m_path || dpi != m_dpi) {
+        m_scaled = ScaledSkinImage(image, dpi);
+        m_source = image;
+        m_path = path;
+        m_dpi = dpi;
+    }
+    return m_scaled.get();
+}
+
+void clScaledSkin::Clear() {
+    m_scaled.reset();
+    m_source = nullptr;
+    m_path.clear();
+    m_dpi = 0;
 }
 
 clStyleRenderer::clStyleRenderer(const std::string& programFolder) {
@@ -264,14 +290,14 @@ void clStyleRenderer::SetActiveStyle(int kind, const clGroupStyle& style) {
 }
 
 void clStyleRenderer::DrawActiveBackground(Gdiplus::Graphics& g, const RECT& rect, int kind, int iconSize,
-                                           unsigned dpi) {
+                                           unsigned dpi, clScaledSkin* skin) {
     if (!IsStyleKind(kind)) return;
     if (m_active[kind].builtIn) {
         DrawStyleBackground(g, rect, kind, m_active[kind], dpi);
         return;
     }
     std::lock_guard<std::mutex> hold(m_lock);
-    DrawImageBackground(g, rect, m_images[kind].get(), m_active[kind], iconSize, dpi);
+    DrawImageBackground(g, rect, m_images[kind].get(), m_active[kind], iconSize, dpi, skin);
 }
 
 void clStyleRenderer::DrawStyleBackground(Gdiplus::Graphics& g, const RECT& rect, int kind,
@@ -298,7 +324,8 @@ void clStyleRenderer::DrawStyleBackground(Gdiplus::Graphics& g, const RECT& rect
 }
 
 void clStyleRenderer::DrawImageBackground(Gdiplus::Graphics& g, const RECT& rect, Gdiplus::Image* image,
-                                          const clGroupStyle& style, int iconSize, unsigned dpi) {
+                                          const clGroupStyle& style, int iconSize, unsigned dpi,
+                                          clScaledSkin* kept) {
     if (!image) return;
     g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
     const RECT frame = StyleFrameRect(rect, style, iconSize, dpi);
@@ -307,9 +334,10 @@ void clStyleRenderer::DrawImageBackground(Gdiplus::Graphics& g, const RECT& rect
     // put together on a layer of their own, each stretched one a pixel into the neighbours drawn after it
     // and replaced there by them: a stretched piece's outermost pixels fade out, which at factors that are
     // not whole numbers (also the centre's, at 96 DPI) left see-through lines between pieces.
-    std::unique_ptr<Gdiplus::Bitmap> scaledImage;
-    if (dpi != kBaseDpi) scaledImage = ScaledSkinImage(image, dpi);
-    Gdiplus::Image* skin = scaledImage ? scaledImage.get() : image;
+    clScaledSkin once;
+    Gdiplus::Bitmap* scaledImage =
+        dpi != kBaseDpi ? (kept ? kept : &once)->Get(image, style.backgroundImagePath, dpi) : nullptr;
+    Gdiplus::Image* skin = scaledImage ? scaledImage : image;
     const clGroupStyle borders = scaledImage ? StyleBordersAtDpi(style, dpi) : style;
     const int fw = frame.right - frame.left, fh = frame.bottom - frame.top;
     if (fw < 1 || fh < 1) return;

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace Gdiplus {
+class Bitmap;
 class Graphics;
 class Image;
 } // namespace Gdiplus
@@ -52,6 +53,23 @@ enum : int { kBuiltInStandEllipse = 0, kBuiltInLightPanel = 1, kBuiltInDarkPanel
 // Which figure a built-in style of the kind draws, chosen by its name; -1 for an unknown kind.
 int BuiltInFigure(int kind, const std::string& styleName);
 
+// The skin scaled to a DPI, kept by whoever draws one group's background: scaling a skin reads and
+// writes every pixel of it, and a group's background is drawn again at every change of its size. It is
+// made again only for another image, style or DPI.
+class clScaledSkin {
+public:
+    // The skin of image (loaded from path) at dpi; null when it cannot be scaled.
+    Gdiplus::Bitmap* Get(Gdiplus::Image* image, const std::string& path, unsigned dpi);
+    void Clear();
+    ~clScaledSkin();
+
+private:
+    const Gdiplus::Image* m_source = nullptr;
+    std::string m_path;
+    unsigned m_dpi = 0;
+    std::unique_ptr<Gdiplus::Bitmap> m_scaled;
+};
+
 class clStyleRenderer {
 public:
     // Starts with blank built-in styles and "stand_line.png" / "stand_circle.png" from the program folder
@@ -71,12 +89,14 @@ public:
     void SetActiveStyle(int kind, const clGroupStyle& style);
 
     // iconSize in 96-DPI units; the background is drawn in pixels at dpi.
+    // skin, when given, keeps the scaled skin for the next drawing of the same group.
     void DrawActiveBackground(Gdiplus::Graphics& g, const RECT& rect, int kind, int iconSize,
-                              unsigned dpi = 96);
+                              unsigned dpi = 96, clScaledSkin* skin = nullptr);
     static void DrawStyleBackground(Gdiplus::Graphics& g, const RECT& rect, int kind,
                                     const clGroupStyle& style, unsigned dpi = 96);
     static void DrawImageBackground(Gdiplus::Graphics& g, const RECT& rect, Gdiplus::Image* image,
-                                    const clGroupStyle& style, int iconSize, unsigned dpi = 96);
+                                    const clGroupStyle& style, int iconSize, unsigned dpi = 96,
+                                    clScaledSkin* skin = nullptr);
 
     std::mutex& Lock() { return m_lock; }
 

@@ -4,6 +4,10 @@
 # hint grows too, and after a save the store and settings.ini still hold 96-DPI units. At 192 DPI an
 # opened stack's cells are twice their size. Screenshots of each DPI, of the stack and of the settings
 # window at 192 DPI are left for a person to look at.
+# All along a hostile skin is installed (a background whose header says 40000 x 40000): the gallery's
+# previews and a second group wearing it start and show at every DPI, its picture refused. That group
+# also holds items whose icon and target are on a network share: they start at once with the generic
+# picture.
 . "$(dirname "$0")/lib.sh"
 
 # The DPI lives in the prefix's registry, which every other test shares: it is put back, and the Wine
@@ -22,7 +26,9 @@ restore_value() { # key saved
     wine reg delete "$1" /v LogPixels /f >/dev/null 2>&1 || true
   fi
 }
+HOSTILE="$OUT/styles/line/ZZ Hostile"
 cleanup() {
+  rm -rf "$HOSTILE"
   end_wine_session
   restore_value "$DESKTOP_KEY" "$SAVED_DESKTOP"
   restore_value "$FONTS_KEY" "$SAVED_FONTS"
@@ -66,6 +72,19 @@ detail() { # png
     -format '%[fx:int(mean * 10000)]' info:
 }
 
+# A PNG whose header asks for 40000 x 40000 pixels (6.4 GB decoded), and a style naming it.
+mkdir -p "$HOSTILE"
+python3 - "$HOSTILE/background.png" <<'PY'
+import struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 40000, 40000, 8, 6, 0, 0, 0))
+png += chunk(b"IDAT", zlib.compress(b"\0" * 160001 * 4)) + chunk(b"IEND", b"")
+open(sys.argv[1], "wb").write(png)
+PY
+printf '[background]\r\nimage=background.png\r\nleft_width=10\r\nright_width=10\r\ntop_height=10\r\nbottom_height=10\r\n' \
+  > "$HOSTILE/style.ini"
+
 fresh_work_folder
 mkdir -p "$WORK/groups"
 {
@@ -81,16 +100,26 @@ mkdir -p "$WORK/groups"
     "$(link 'C:\windows\regedit.exe' 'Registry')" \
     "$(link 'C:\windows' 'Windows')" \
     "$(printf '</items></item>\r\n')"
+  # 10.255.255.1 answers nobody: a lookup there would wait for its time-out.
+  NAME="Hostile" group 300 520 \
+    "$(printf '<item type="link"><path>C:\\windows\\notepad.exe</path><caption>Far icon</caption><icon_source source="\\\\10.255.255.1\\share\\i.ico" icon_index="0" /></item>\r\n')" \
+    "$(link '\\10.255.255.1\share\tool.exe' 'Far tool')" |
+    sed 's|<style mode="-1" />|<style mode="0" name="ZZ Hostile" />|'
 } > "$STORE"
 
 declare -A W H HINT_H
 for dpi in 96 144 192; do
   note "at $dpi DPI"
   set_dpi "$dpi"
+  started=$SECONDS
   tessaly_start
-  wait_until 30 'tessaly_running && [ -n "$(group_windows)" ]' || fail "no group window at $dpi DPI"
+  wait_until 30 'tessaly_running && [ "$(group_windows | wc -l)" -ge 2 ]' ||
+    fail "not both groups (one in the hostile skin) at $dpi DPI: $(group_windows)"
+  [ $((SECONDS - started)) -le 15 ] || fail "the groups took $((SECONDS - started)) s to show at $dpi DPI"
   sleep 2
   xdotool mousemove 5 700; sleep 1
+  read -r _ HX HY HW HH < <(group_windows | awk '$3 > 400' | head -1)
+  import -window root -crop "${HW}x${HH}+${HX}+${HY}" +repage "$SHOTS/dpi_${dpi}_hostile_group.png"
   the_group
   note "group at $GX $GY, $GW x $GH"
   W[$dpi]=$GW H[$dpi]=$GH
@@ -173,5 +202,7 @@ read -r SX SY < <(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisi
   awk -F= '/^X=/{x=$2}/^Y=/{y=$2}END{print x, y}')
 xdotool mousemove $((SX + 150)) $((SY + 35)); sleep 0.2; xdotool click 1; sleep 1
 screenshot dpi_192_settings_groups >/dev/null
+# The gallery drew a preview of every skin, the hostile one too, on its worker threads.
+tessaly_running || fail "Tessaly ended while the settings showed the skin gallery"
 tessaly_end
 echo PASS

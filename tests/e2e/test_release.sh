@@ -112,7 +112,7 @@ wine reg query "$UNINSTALL_KEY" >/dev/null 2>&1 && fail "the uninstall entry sta
 [ "$(store_count)" -ge 2 ] || fail "a silent uninstall must keep the user's groups"
 [ -f "$WORK/settings.ini" ] || fail "a silent uninstall must keep the user's settings"
 
-note "the portable copy keeps its work folder beside the exe and registers itself to start with Windows"
+note "the portable copy keeps its work folder beside the exe and does not start with Windows until asked"
 fresh_work_folder
 mkdir -p "$PORTABLE"
 unzip -q "$ZIP" -d "$PORTABLE" || fail "the zip does not unpack"
@@ -126,6 +126,16 @@ wait_until 10 '[ -f "$PORTABLE/Tessaly/UserData/groups/groups.txt" ]' || fail "n
 (cd "$PORTABLE/Tessaly" && timeout 90 wine ./Tessaly.exe /exit </dev/null >/dev/null 2>&1) || fail "/exit failed"
 tessaly_running && fail "/exit left the portable copy running"
 [ -f "$PORTABLE/Tessaly/UserData/settings.ini" ] || fail "the portable copy saved no settings beside itself"
+[ -z "$(reg_value "$RUN_KEY" 'Tessaly (portable)')" ] ||
+  fail "a first start of the portable copy registered it to start with Windows"
+grep -q '^run_at_windows_startup=0' "$PORTABLE/Tessaly/UserData/settings.ini" ||
+  fail "the portable copy's first settings start it with Windows"
+
+note "switching Run Tessaly At Startup on registers the portable exe"
+sed -i 's/^run_at_windows_startup=0/run_at_windows_startup=1/' "$PORTABLE/Tessaly/UserData/settings.ini"
+(cd "$PORTABLE/Tessaly" && exec wine ./Tessaly.exe </dev/null >/dev/null 2>&1) &
+wait_for_tray
+(cd "$PORTABLE/Tessaly" && timeout 90 wine ./Tessaly.exe /exit </dev/null >/dev/null 2>&1) || fail "/exit failed"
 [ "$(reg_value "$RUN_KEY" 'Tessaly (portable)')" = "\"C:\\tessaly_portable\\Tessaly\\Tessaly.exe\" auto" ] ||
   fail "Run Tessaly At Startup did not register the portable exe: $(reg_value "$RUN_KEY" 'Tessaly (portable)')"
 

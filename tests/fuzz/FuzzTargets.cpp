@@ -1,7 +1,9 @@
 #include "FuzzTargets.h"
 #include "FuzzGuard.h"
 
+#include "core/ImageCheck.h"
 #include "core/Languages.h"
+#include "core/NetworkPath.h"
 #include "groups/Group.h"
 #include "groups/GroupDropTarget.h"
 #include "groups/GroupEnvironment.h"
@@ -10,6 +12,7 @@
 #include "groups/StoreXml.h"
 #include "groups/XmlNesting.h"
 #include "items/IdList.h"
+#include "items/ShellServices.h"
 #include "items/PlainItems.h"
 #include "items/StackItem.h"
 #include "styles/GroupStyle.h"
@@ -283,6 +286,57 @@ bool RunClip(const std::string& text) {
     return figure.kind != kClipNone;
 }
 
+// ---- picture headers and internet shortcuts ----
+
+bool RunImage(const std::string& bytes) {
+    const clImageHeader header = ReadImageHeader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const clImageVerdict verdict = CheckImageHeader(header);
+    if (verdict == clImageVerdict::kOk) {
+        size_t buffer = 0;
+        int stride = 0;
+        if (header.format == clImageFormat::kUnknown) FailFuzzInput("an unknown format passed the check");
+        if (header.width == 0 || header.height == 0 || header.width > kMaxImageEdge || header.height > kMaxImageEdge ||
+            uint64_t(header.width) * header.height > kMaxImagePixels)
+            FailFuzzInput("a size outside the limits passed the check");
+        if (!PixelBufferBytes(header.width, header.height, buffer) || !PixelStride(header.width, stride))
+            FailFuzzInput("a size that passed the check overflows");
+    }
+    return verdict == clImageVerdict::kOk;
+}
+
+// Internet shortcuts through the profile reader, as a dropped one is looked at; the lines' texts alone
+// through the path test too.
+class clUrlFiles {
+public:
+    explicit clUrlFiles(const std::string& folder) : m_folder(folder) {}
+
+    bool Run(const std::string& bytes) {
+        const std::string path = m_folder + "\\link" + std::to_string(m_next++ % 16) + ".url";
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr);
+        if (file == INVALID_HANDLE_VALUE) FailFuzzInput("the scratch .url cannot be written");
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+        bool remote = ReachesNetwork(path);
+        size_t start = 0;
+        while (start < bytes.size()) {
+            size_t end = bytes.find('\n', start);
+            if (end == std::string::npos) end = bytes.size();
+            const std::string line = bytes.substr(start, end - start);
+            const bool unc = line.size() > 2 && line[0] == '\\' && line[1] == '\\' && line[2] != '?';
+            if (unc && !IsNetworkPathWith(line, [](const std::string&) { return UINT(DRIVE_FIXED); }))
+                FailFuzzInput("a server path is taken for a local one");
+            start = end + 1;
+        }
+        return remote;
+    }
+
+private:
+    std::string m_folder;
+    unsigned m_next = 0;
+};
+
 // Through the system's profile reader, as the styles are read. The reader keeps recently read files; a
 // ring of folders makes every input a fresh read.
 class clStyleFiles {
@@ -438,6 +492,25 @@ std::vector<clFuzzTarget> MakeFuzzTargets(const std::string& scratchFolder) {
     style.maxSize = 4 * 1024;
     style.run = [styleFiles](const std::string& bytes) { return styleFiles->Run(bytes); };
     targets.push_back(style);
+
+    clFuzzTarget image;
+    image.name = "image";
+    image.grammar.tokens = {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "BM", "GIF89a",
+                            std::string("\xff\xd8\xff\xc0\0\x11\x08", 7), std::string("\0\0\x01\0\x01\0", 6),
+                            std::string("\xff\xff\xff\x7f", 4), std::string("\0\0\0\x80", 4),
+                            std::string("(\0\0\0", 4)};
+    image.maxSize = 4 * 1024;
+    image.run = RunImage;
+    targets.push_back(image);
+
+    auto urlFiles = std::make_shared<clUrlFiles>(scratchFolder);
+    clFuzzTarget url;
+    url.name = "url";
+    url.grammar.tokens = {"[InternetShortcut]\r\n", "URL=", "IconFile=", "IconIndex=0\r\n", "file://",
+                          "\\\\", "\\\\?\\", "UNC\\", "localhost", "C:\\", "\r\n", "/"};
+    url.maxSize = 4 * 1024;
+    url.run = [urlFiles](const std::string& bytes) { return urlFiles->Run(bytes); };
+    targets.push_back(url);
 
     clFuzzTarget clip;
     clip.name = "clip";
