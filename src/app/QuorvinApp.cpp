@@ -29,7 +29,7 @@ bool TakeInstanceMutex(const std::string& name, HANDLE& held) {
 }
 
 void Tell(const std::string& text, UINT icon) {
-    MessageBoxA(nullptr, Translate(text).c_str(), "Tessaly", MB_OK | icon | MB_SETFOREGROUND);
+    MessageBoxA(nullptr, text.c_str(), "Tessaly", MB_OK | icon | MB_SETFOREGROUND);
 }
 
 } // namespace
@@ -104,9 +104,10 @@ BOOL CQuorvinApp::InitInstance() {
     // An archive viewer's unpacked copy is deleted behind the user's back, work folder and all.
     if (RefusesTemporaryPortable(work, programFolder, TemporaryFolders())) {
         if (request == clInstanceRequest::kNone)
-            Tell("Tessaly is running from a temporary folder, probably inside an archive. Unpack the whole "
-                 "Tessaly folder first, then start Tessaly.exe from there.",
-                 MB_ICONEXCLAMATION);
+            // Said in English: no settings are read from a folder that is about to vanish.
+        Tell("Tessaly is running from a temporary folder, probably inside an archive. Unpack the whole "
+             "Tessaly folder first, then start Tessaly.exe from there.",
+             MB_ICONEXCLAMATION);
         m_exitCode = 1;
         return FALSE;
     }
@@ -133,9 +134,10 @@ BOOL CQuorvinApp::InitInstance() {
     // the work folder could be neither kept nor found again.
     if (work.portable && !FolderTakesNewFiles(work.path)) {
         settings.DisableFileMoves();
-        Tell("Tessaly cannot write to its folder " + work.path +
-                 ", so it cannot save your groups and settings there. Until you move the Tessaly folder to a "
-                 "place you can write to, files you drop on a group stay on the desktop.",
+        clLanguageManager::instance().SelectLanguage(settings.GetLanguage());
+        Tell(Translate("Tessaly cannot write to its folder:") + "\n" + work.path + "\n\n" +
+                 Translate("Your groups and settings cannot be saved there, and files you drop on a group stay "
+                           "on the desktop until you move the Tessaly folder to a place you can write to."),
              MB_ICONINFORMATION);
     }
 
