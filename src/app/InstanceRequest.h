@@ -46,5 +46,6 @@ clRequestOutcome SendRequestToRunningInstance(clInstanceRequest request, const s
 // another message and hold one mutex for all copies); kNobodyRuns when none runs.
 clRequestOutcome EndOlderVersion();
 
-// The exit code of a command-line request: 0 done, 1 failed, 2 a Tessaly runs but did not answer.
+// The exit code of a command-line request: 0 done (kNobodyRuns too: an /exit with nothing to end; a
+// /return-files does the work itself instead), 1 failed, 2 a Tessaly runs but did not answer.
 int ExitCodeOf(clRequestOutcome outcome);

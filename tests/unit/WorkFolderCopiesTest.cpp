@@ -225,3 +225,24 @@ TEST(InstanceRequest, NothingRunningOnAFolderMeansNobodyDidAnything) {
     EXPECT_TRUE(InstanceRuns(InstanceMutexName(dir.File("other"))));
     CloseHandle(other);
 }
+
+TEST(InstanceRequest, AProgramThatEndsBeforeItAnswersDidNothing) {
+    // Its mutex is held while no window answers yet, then it goes: the asker must not take that for done.
+    TempDir dir;
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, InstanceMutexName(dir.Path()).c_str());
+    ASSERT_NE(mutex, nullptr);
+    HANDLE ender = CreateThread(
+        nullptr, 0,
+        [](void* handle) -> DWORD {
+            Sleep(300);
+            CloseHandle(static_cast<HANDLE>(handle));
+            return 0;
+        },
+        mutex, 0, nullptr);
+    ASSERT_NE(ender, nullptr);
+    EXPECT_EQ(SendRequestToRunningInstance(clInstanceRequest::kReturnFiles, dir.Path()),
+              clRequestOutcome::kNobodyRuns);
+    WaitForSingleObject(ender, INFINITE);
+    CloseHandle(ender);
+    EXPECT_FALSE(InstanceRuns(InstanceMutexName(dir.Path())));
+}
