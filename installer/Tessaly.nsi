@@ -122,15 +122,43 @@ FunctionEnd
 
 ; ---------------------------------------------------------------------------------------------
 
+; Sets $R0 to 1 when the installed program's files folder holds anything, else 0.
+Function un.FilesAreKept
+  StrCpy $R0 0
+  ClearErrors
+  FindFirst $R1 $R2 "$LOCALAPPDATA\${PRODUCT}\groups\files\*.*"
+  ${DoUntil} ${Errors}
+    ${If} $R2 != "."
+    ${AndIf} $R2 != ".."
+    ${AndIf} $R2 != ""
+      StrCpy $R0 1
+      ${Break}
+    ${EndIf}
+    FindNext $R1 $R2
+  ${Loop}
+  FindClose $R1
+FunctionEnd
+
 Section "un.${PRODUCT}" UnSecProgram
   SectionIn RO
   SetShellVarContext current
   ${If} ${FileExists} "$INSTDIR\Tessaly.exe"
     !insertmacro CloseRunningTessaly "$INSTDIR\Tessaly.exe"
     DetailPrint "Returning the files ${PRODUCT} keeps to the desktop..."
+    ClearErrors
     ExecWait '"$INSTDIR\Tessaly.exe" /return-files' $0
+    ${If} ${Errors}
+      StrCpy $0 "not started"
+    ${EndIf}
     ${If} $0 != 0
       MessageBox MB_OK|MB_ICONEXCLAMATION "Some files could not be moved back to the desktop. They stay in $LOCALAPPDATA\${PRODUCT}\groups\files and are not removed." /SD IDOK
+    ${EndIf}
+  ${Else}
+    ; Without the program nothing can move the files back and repoint their items: say where they are.
+    Call un.FilesAreKept
+    ${If} $R0 == 1
+      DetailPrint "$INSTDIR\Tessaly.exe is missing: the files ${PRODUCT} keeps were not returned."
+      MessageBox MB_OK|MB_ICONEXCLAMATION "${PRODUCT}.exe is missing from $INSTDIR, so the files ${PRODUCT} took off your desktop could not be moved back. They stay in $LOCALAPPDATA\${PRODUCT}\groups\files and are not removed." /SD IDOK
     ${EndIf}
   ${EndIf}
 

@@ -3,14 +3,42 @@
 #include "app/InstanceRequest.h"
 #include "app/QuorvinDlg.h"
 #include "app/ReturnFiles.h"
+#include "core/Languages.h"
 #include "core/PrivateFolder.h"
-#include "core/SystemFunction.h"
 #include "core/Settings.h"
+#include "core/WorkFolderIdentity.h"
 
 #include <commctrl.h>
 #include <ole2.h>
 
-const char* const kSingleInstanceMutex = "73331127-95CE-4f08-8EF0-D365568B6BE7";
+namespace {
+
+// A program that ends between a look and the request is looked for again; this bounds the rounds.
+const int kRequestRounds = 3;
+
+// True when this process now holds the work folder's mutex (the handle goes to held); false when
+// another process holds it.
+bool TakeInstanceMutex(const std::string& name, HANDLE& held) {
+    held = CreateMutexA(nullptr, FALSE, name.c_str());
+    const DWORD err = GetLastError();
+    if (err == ERROR_ALREADY_EXISTS || err == ERROR_ACCESS_DENIED) {
+        if (held) CloseHandle(held);
+        held = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void Tell(const std::string& text, UINT icon) {
+    MessageBoxA(nullptr, text.c_str(), "Tessaly", MB_OK | icon | MB_SETFOREGROUND);
+}
+
+} // namespace
+
+bool RefusesTemporaryPortable(const clWorkFolderChoice& work, const std::string& programFolder,
+                              const std::vector<std::string>& tempFolders) {
+    return work.portable && IsTemporaryProgramFolder(programFolder, tempFolders);
+}
 
 bool IsAutoStart(const std::vector<std::string>& args) {
     return !args.empty() && lstrcmpiA(args[0].c_str(), "auto") == 0;
@@ -34,33 +62,58 @@ CQuorvinApp::~CQuorvinApp() { Gdiplus::GdiplusShutdown(m_gdiplusToken); }
 
 int CQuorvinApp::ExitInstance() { return m_exitCode; }
 
-int CQuorvinApp::RunRequest(clInstanceRequest request) {
-    // Before the settings object exists: a process that only passes a request on must not write
-    // settings.ini when it ends, or it would undo what the running program saved.
-    if (InstanceRuns() || request == clInstanceRequest::kExit) return SendRequestToRunningInstance(request);
-
-    // Nobody runs: do the work here, holding the mutex so that no start with Windows begins meanwhile.
-    HANDLE mutex = CreateMutexA(nullptr, FALSE, kSingleInstanceMutex);
-    const DWORD err = GetLastError();
-    if (err == ERROR_ALREADY_EXISTS || err == ERROR_ACCESS_DENIED) {
-        if (mutex) CloseHandle(mutex);
-        return SendRequestToRunningInstance(request);
+int CQuorvinApp::RunRequest(clInstanceRequest request, const clWorkFolderChoice& work) {
+    // A copy that predates per-folder programs may still run the installed work folder (an upgrade
+    // asks this exe to end it); it answers only its own message.
+    if (request == clInstanceRequest::kExit && !work.portable) {
+        const clRequestOutcome older = EndOlderVersion();
+        if (older != clRequestOutcome::kDone && older != clRequestOutcome::kNobodyRuns)
+            return ExitCodeOf(older);
     }
-    OleInitialize(nullptr);
-    clSettings& settings = clSettings::Instance();
-    const clStoreReturn done =
-        ReturnFilesOfStore(settings.GetGroupsFolder() + "\\groups.txt", settings.GetFilesFolder(),
-                           clSettings::GetDesktopFolder(), QuietMoveFlags());
-    OleUninitialize();
-    if (mutex) CloseHandle(mutex);
-    const bool storeOk = done.storeRead && (done.report.changedGroups.empty() || done.storeWritten);
-    return done.report.failed == 0 && storeOk ? 0 : 1;
+    const std::string mutexName = InstanceMutexName(work.path);
+    for (int round = 0; round < kRequestRounds; ++round) {
+        // Before the settings object exists: a process that only passes a request on must not write
+        // settings.ini when it ends, or it would undo what the running program saved.
+        if (InstanceRuns(mutexName)) {
+            const clRequestOutcome outcome = SendRequestToRunningInstance(request, work.path);
+            if (outcome != clRequestOutcome::kNobodyRuns) return ExitCodeOf(outcome);
+        }
+        // Nothing runs on this work folder (any more): nothing is left to end.
+        if (request == clInstanceRequest::kExit) return 0;
+
+        // The work is done here, holding the mutex so that no start with Windows begins meanwhile; a
+        // program that started since is asked in the next round.
+        HANDLE mutex = nullptr;
+        if (!TakeInstanceMutex(mutexName, mutex)) continue;
+        OleInitialize(nullptr);
+        clSettings& settings = clSettings::Instance();
+        const clStoreReturn done =
+            ReturnFilesOfStore(settings.GetGroupsFolder() + "\\groups.txt", settings.GetFilesFolder(),
+                               clSettings::GetDesktopFolder(), QuietMoveFlags());
+        OleUninitialize();
+        CloseHandle(mutex);
+        const bool storeOk = done.storeRead && (done.report.changedGroups.empty() || done.storeWritten);
+        return done.report.failed == 0 && storeOk ? 0 : 1;
+    }
+    return ExitCodeOf(clRequestOutcome::kNoAnswer);
 }
 
 BOOL CQuorvinApp::InitInstance() {
+    const std::string programFolder = clSettings::GetProgramFolder();
+    const clWorkFolderChoice work = ChooseWorkFolder(programFolder);
     const clInstanceRequest request = RequestOfArguments(Arguments());
+    // An archive viewer's unpacked copy is deleted behind the user's back, work folder and all.
+    if (RefusesTemporaryPortable(work, programFolder, TemporaryFolders())) {
+        if (request == clInstanceRequest::kNone)
+            // Said in English: no settings are read from a folder that is about to vanish.
+        Tell("Tessaly is running from a temporary folder, probably inside an archive. Unpack the whole "
+             "Tessaly folder first, then start Tessaly.exe from there.",
+             MB_ICONEXCLAMATION);
+        m_exitCode = 1;
+        return FALSE;
+    }
     if (request != clInstanceRequest::kNone) {
-        m_exitCode = RunRequest(request);
+        m_exitCode = RunRequest(request, work);
         return FALSE;
     }
 
@@ -69,20 +122,24 @@ BOOL CQuorvinApp::InitInstance() {
     clSettings& settings = clSettings::Instance();
     if (IsAutoStart(Arguments()) && !settings.get_run_at_windows_startup()) return FALSE;
 
-    // The handle stays open for the life of the process on purpose.
-    CreateMutexA(nullptr, FALSE, kSingleInstanceMutex);
-    DWORD err = GetLastError();
-    if (err == ERROR_ALREADY_EXISTS || err == ERROR_ACCESS_DENIED) return FALSE;
+    // One program per work folder: an installed copy and portable copies run side by side. The handle
+    // stays open for the life of the process on purpose.
+    HANDLE mutex = nullptr;
+    if (!TakeInstanceMutex(InstanceMutexName(work.path), mutex)) return FALSE;
 
     OleInitialize(nullptr);
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
 
-    // Files dragged from processes of lower integrity must still reach the group windows.
-    using FilterFn = BOOL(WINAPI*)(UINT, DWORD);
-    if (auto filter = SystemFunction<FilterFn>("user32.dll", "ChangeWindowMessageFilter")) {
-        filter(0x0049, MSGFLT_ADD);  // WM_COPYGLOBALDATA
-        filter(0x0233, MSGFLT_ADD);  // WM_DROPFILES
+    // Read-only media or a folder under Program Files: the groups work, but a dropped file moved into
+    // the work folder could be neither kept nor found again.
+    if (work.portable && !FolderTakesNewFiles(work.path)) {
+        settings.DisableFileMoves();
+        clLanguageManager::instance().SelectLanguage(settings.GetLanguage());
+        Tell(Translate("Tessaly cannot write to its folder:") + "\n" + work.path + "\n\n" +
+                 Translate("Your groups and settings cannot be saved there, and files you drop on a group stay "
+                           "on the desktop until you move the Tessaly folder to a place you can write to."),
+             MB_ICONINFORMATION);
     }
 
     {

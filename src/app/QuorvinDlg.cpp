@@ -793,6 +793,8 @@ INT_PTR CQuorvinDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     if (msg == InstanceRequestMessage()) {
+        // A request for another work folder is for another copy of the program: no answer.
+        if (!RequestIsFor(lParam, m_settings->GetWorkFolder())) return FALSE;
         SetMsgResult(OnInstanceRequest(static_cast<clInstanceRequest>(wParam)));
         return TRUE;
     }

@@ -81,6 +81,23 @@ std::string PortableWorkFolder(const std::string& programFolder) {
     return programFolder + "\\UserData";
 }
 
+clWorkFolderChoice ChooseWorkFolder(const std::string& programFolder) {
+    clWorkFolderChoice choice;
+    // A portable copy keeps everything beside itself, so it travels with its folder.
+    choice.path = PortableWorkFolder(programFolder);
+    choice.portable = !choice.path.empty();
+    if (choice.portable) return choice;
+    char buf[MAX_PATH] = {};
+    LPITEMIDLIST pidl = nullptr;
+    if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_LOCAL_APPDATA, &pidl)) && pidl) {
+        if (SHGetPathFromIDListA(pidl, buf)) CoTaskMemFree(pidl);
+    }
+    choice.path = buf;
+    if (!choice.path.empty()) choice.path += "\\Tessaly";
+    if (choice.path.empty()) choice.path = programFolder;
+    return choice;
+}
+
 std::string PortableRunCommand(const std::string& exePath) { return "\"" + exePath + "\" auto"; }
 
 bool MayStartWithWindowsFrom(const std::string& exePath, const clDriveTypeFn& driveType) {
@@ -240,18 +257,9 @@ void clSettings::Save() const {
 
 std::string clSettings::GetWorkFolder() const {
     if (m_workRoot.empty()) {
-        // A portable copy keeps everything beside itself, so it travels with its folder.
-        m_workRoot = PortableWorkFolder(GetProgramFolder());
-        m_portable = !m_workRoot.empty();
-        if (m_portable) return m_workRoot;
-        char buf[MAX_PATH] = {};
-        LPITEMIDLIST pidl = nullptr;
-        if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_LOCAL_APPDATA, &pidl)) && pidl) {
-            if (SHGetPathFromIDListA(pidl, buf)) CoTaskMemFree(pidl);
-        }
-        m_workRoot = buf;
-        if (!m_workRoot.empty()) m_workRoot += "\\Tessaly";
-        if (m_workRoot.empty()) m_workRoot = GetProgramFolder();
+        const clWorkFolderChoice choice = ChooseWorkFolder(GetProgramFolder());
+        m_workRoot = choice.path;
+        m_portable = choice.portable;
     }
     return m_workRoot;
 }

@@ -19,12 +19,22 @@ public:
     void Load();
     void Save() const;
 
+    // For this run only, drops move no file off the desktop (the work folder cannot take them):
+    // "Remove Item From Source" reads as off, while settings.ini keeps what the user chose.
+    void DisableFileMoves() { m_fileMovesDisabled = true; }
+    bool FileMovesDisabled() const { return m_fileMovesDisabled; }
+
     int32_t get_run_at_windows_startup() const { return m_runAtWindowsStartup; }
     void set_run_at_windows_startup(int32_t v) { m_runAtWindowsStartup = v; }
     int32_t get_dbl_click_item_start() const { return m_dblClickItemStart; }
     void set_dbl_click_item_start(int32_t v) { m_dblClickItemStart = v; }
-    int32_t get_remove_item_from_source() const { return m_removeItemFromSource; }
-    void set_remove_item_from_source(int32_t v) { m_removeItemFromSource = v; }
+    // Off while file moves are disabled for this run, whatever the file says.
+    int32_t get_remove_item_from_source() const { return m_fileMovesDisabled ? 0 : m_removeItemFromSource; }
+    // While file moves are disabled, the off a page was shown is handed back here; it must not become the
+    // user's saved choice.
+    void set_remove_item_from_source(int32_t v) {
+        if (!(m_fileMovesDisabled && v == get_remove_item_from_source())) m_removeItemFromSource = v;
+    }
     int32_t get_blink_item_on_start() const { return m_blinkItemOnStart; }
     void set_blink_item_on_start(int32_t v) { m_blinkItemOnStart = v; }
     int32_t get_show_hint() const { return m_showHint; }
@@ -77,6 +87,7 @@ private:
 
     mutable std::string m_workRoot;  // resolved once, then fixed for the process
     mutable bool m_portable = false;  // the work root is UserData beside a portable copy
+    bool m_fileMovesDisabled = false;
     int32_t m_iconSizeMin = 16;
     int32_t m_iconSizeMax = 48;
     int32_t m_runAtWindowsStartup = 1;
@@ -107,6 +118,16 @@ int32_t ParseSettingsInt(const char* text);
 // The work root of a portable copy: "UserData" in the program folder when "portable.txt" lies there;
 // empty for an installed program.
 std::string PortableWorkFolder(const std::string& programFolder);
+
+struct clWorkFolderChoice {
+    std::string path; // the work root, without a trailing backslash
+    bool portable = false;
+};
+// The work root a program in programFolder uses: the portable one when portable.txt says so, else the
+// user's local application data folder + "\\Tessaly" (the program folder when the shell names none).
+// Settings objects and requests to a running program agree on it through this.
+clWorkFolderChoice ChooseWorkFolder(const std::string& programFolder);
+
 // The Run entry's command that starts exePath with Windows: the quoted path and "auto".
 std::string PortableRunCommand(const std::string& exePath);
 // Whether an exe at exePath may be registered to start with Windows: only from a fixed local drive, never
