@@ -52,8 +52,9 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
 
 !insertmacro MUI_LANGUAGE "English"
 
-; Asks a running Tessaly (installed, older or portable) to exit with everything saved. The exe of this
-; package does the asking, so an older installed program need not know how.
+; Asks the running Tessaly of the installed work folder (this version or an older one) to exit with
+; everything saved; a portable copy keeps its own folder and runs on. The exe of this package does the
+; asking, so an older installed program need not know how.
 !macro CloseRunningTessaly EXE
   DetailPrint "Closing a running ${PRODUCT}..."
   ExecWait '"${EXE}" /exit' $0
