@@ -66,6 +66,17 @@ check_installed_untouched() { # how
   [ "$(python3 "$E2E_DIR/store.py" "$STORE" links)" = "$INSTALLED_LINKS" ] || fail "$1: the installed copy's items changed"
 }
 
+# Waits for Tessaly's message box, checks its text against a pattern, keeps a screenshot and closes it.
+expect_message() { # what pattern screenshot
+  wait_until 15 '[ -n "$(xdotool search --onlyvisible --name "^Tessaly$" 2>/dev/null)" ]' || fail "no message about the $1"
+  sleep 0.5
+  text=$(cd "$OUT" && wine ./wintool.exe msgbox 2>/dev/null | tr -d '\r')
+  # shellcheck disable=SC2053
+  [[ $text == $2 ]] || fail "the message reads: $text"
+  screenshot "$3" >/dev/null
+  answer_dialog "^Tessaly$" Return
+}
+
 note "the installed copy runs on its work folder, keeping a file of its own"
 fresh_work_folder
 rm -rf "$BASE" "$DESKTOP"/"$MARK"*
@@ -106,12 +117,7 @@ check_installed_untouched "second portable /exit"
 note "a portable copy in a temporary folder refuses to start and makes no work folder"
 make_copy "$TEMP_COPY"
 (cd / && exec wine "$WIN_TEMP_COPY\\Tessaly.exe" </dev/null >/dev/null 2>&1) &
-wait_until 15 '[ -n "$(xdotool search --onlyvisible --name "^Tessaly$" 2>/dev/null)" ]' || fail "no message about the temporary folder"
-sleep 0.5
-text=$(cd "$OUT" && wine ./wintool.exe msgbox 2>/dev/null | tr -d '\r')
-case "$text" in *"temporary folder"*"Unpack the whole"*) ;; *) fail "the message reads: $text" ;; esac
-screenshot copies_temporary_folder >/dev/null
-answer_dialog "^Tessaly$" Return
+expect_message "temporary folder" "*temporary folder*Unpack the whole*" copies_temporary_folder
 wait_until 10 '[ -z "$(portable_pids)" ]' || fail "the copy in the temporary folder went on running"
 [ ! -e "$TEMP_COPY/UserData" ] || fail "the copy in the temporary folder made a work folder"
 check_installed_untouched "temporary copy"
@@ -128,12 +134,7 @@ prepare_portable
 rm -rf "$PORT/UserData"
 printf 'not a folder' > "$PORT/UserData"
 portable_start
-wait_until 15 '[ -n "$(xdotool search --onlyvisible --name "^Tessaly$" 2>/dev/null)" ]' || fail "no message about the folder"
-sleep 0.5
-text=$(cd "$OUT" && wine ./wintool.exe msgbox 2>/dev/null | tr -d '\r')
-case "$text" in *"cannot write"*"stay on the desktop"*) ;; *) fail "the message reads: $text" ;; esac
-screenshot copies_read_only >/dev/null
-answer_dialog "^Tessaly$" Return
+expect_message "folder" "*cannot write*stay on the desktop*" copies_read_only
 sleep 1
 [ -n "$(portable_pids)" ] || fail "the read-only portable copy did not run on"
 [ "$(cat "$PORT/UserData")" = "not a folder" ] || fail "the file in the work folder's place changed"

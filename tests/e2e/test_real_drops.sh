@@ -124,8 +124,8 @@ wait_until 10 '[ -n "$(xdotool search --onlyvisible --name "^Tessaly$" 2>/dev/nu
   fail "no word that the groups cannot be saved"
 sleep 1
 screenshot real_drops_save_failed >/dev/null
-text=$(ocr_region 300 250 700 300 | tr '\n' ' ')
-echo "$text" | grep -qi "cannot save" || note "(OCR of the message: $text)"
+text=$(cd "$OUT" && wine ./wintool.exe msgbox 2>/dev/null | tr -d '\r')
+case "$text" in *"cannot save your groups"*"groups.txt"*) ;; *) fail "the message reads: $text" ;; esac
 answer_dialog "^Tessaly$" Return
 wait_until 5 '[ -z "$(xdotool search --onlyvisible --name "^Tessaly$" 2>/dev/null)" ]' || fail "the message stayed"
 grep -qi ">Windows<" "$STORE" || fail "the held store changed"
