@@ -10,16 +10,24 @@
 
 namespace {
 
-// The running Tessaly's main window: the dialog that answers a probe of its request message.
+// The running Tessaly's main window: the dialog of a process whose image is Tessaly.exe (the test
+// session runs one Tessaly at a time).
 HWND g_main = nullptr;
 
-BOOL CALLBACK Probe(HWND hwnd, LPARAM message) {
+BOOL CALLBACK Probe(HWND hwnd, LPARAM) {
     char cls[64] = {};
     GetClassNameA(hwnd, cls, sizeof(cls));
     if (std::strcmp(cls, "#32770") != 0) return TRUE;
-    DWORD_PTR answer = 0;
-    if (SendMessageTimeoutA(hwnd, static_cast<UINT>(message), 0, 0, SMTO_ABORTIFHUNG, 2000, &answer) &&
-        answer == 0x7E55A100) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return TRUE;
+    char image[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    const bool named = QueryFullProcessImageNameA(process, 0, image, &size) != 0;
+    CloseHandle(process);
+    const char* slash = std::strrchr(image, '\\');
+    if (named && lstrcmpiA(slash ? slash + 1 : image, "Tessaly.exe") == 0) {
         g_main = hwnd;
         return FALSE;
     }
@@ -30,7 +38,7 @@ BOOL CALLBACK Probe(HWND hwnd, LPARAM message) {
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "forget") == 0) {
-        EnumWindows(&Probe, RegisterWindowMessageA("Tessaly.InstanceRequest.73331127"));
+        EnumWindows(&Probe, 0);
         if (!g_main) {
             std::fprintf(stderr, "no running Tessaly\n");
             return 2;
