@@ -1,7 +1,9 @@
 // Render and store figures under Wine: the render cycle of each layout beside its floor (the layered
-// update alone), hover-to-screen latency, saving and loading a large store, and the CPU and private memory
-// of an idle program. Ends with one summary line for scripts. Run with tools/bench.sh.
+// update alone), hover-to-screen latency, saving and loading a large store, the CPU and private memory
+// of an idle program, and the mouse hook's time per event while the user-interface thread is idle and
+// while it loads a group. Ends with one summary line for scripts. Run with tools/bench.sh.
 #include "app/GroupList.h"
+#include "app/MouseHookThread.h"
 #include "core/Settings.h"
 #include "core/StoreFile.h"
 #include "groups/GroupCircle.h"
@@ -14,6 +16,7 @@
 #include "items/Bitmap.h"
 #include "items/Drawing.h"
 #include "items/ItemLook.h"
+#include "items/LinkItem.h"
 #include "items/PlainItems.h"
 #include "styles/StyleLibrary.h"
 
@@ -23,9 +26,12 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -159,6 +165,7 @@ struct Summary {
     double typicalMs = 0, typicalFloorMs = 0;
     double worstMs = 0, worstFloorMs = 0;
     double hoverMs = 0;
+    double hookP99Ms = 0;
 };
 
 void BenchRenderCycles(Gdiplus::Bitmap* icon, Summary& summary) {
@@ -431,6 +438,225 @@ void BenchIdle(Gdiplus::Bitmap* icon) {
         delete w;
 }
 
+// The value below which a share p (0 to 1) of the figures lie: the nearest rank of the sorted figures.
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t rank = static_cast<size_t>(std::ceil(p * v.size()));
+    return v[std::min(v.size(), std::max<size_t>(rank, 1)) - 1];
+}
+
+// Moves the pointer between two neighbouring points in the bottom-right corner (away from the groups, so
+// no group window wakes for it), one SendInput per move.
+double InjectMouseMove(int step) {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    const int x = w - 20 - (step & 1), y = h - 20;
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((x * 65535LL) / std::max(1, w - 1));
+    input.mi.dy = static_cast<LONG>((y * 65535LL) / std::max(1, h - 1));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    const double t0 = NowMs();
+    SendInput(1, &input, sizeof(input));
+    return NowMs() - t0;
+}
+
+// The third thread: injects mouse moves about a millisecond apart and keeps each one's SendInput time,
+// only while `measuring` is set (null: always), until it has `count` of them or 60 s have passed.
+struct MouseInjector {
+    const std::atomic<bool>* measuring = nullptr;
+    size_t count = 0;
+    std::vector<double> times;
+    std::atomic<bool> done{false};
+
+    static DWORD WINAPI Run(void* self) {
+        auto* injector = static_cast<MouseInjector*>(self);
+        const double end = NowMs() + 60000;
+        for (int step = 0; injector->times.size() < injector->count && NowMs() < end; ++step) {
+            if (injector->measuring && !injector->measuring->load()) {
+                Sleep(0);
+                continue;
+            }
+            const double ms = InjectMouseMove(step);
+            if (!injector->measuring || injector->measuring->load()) injector->times.push_back(ms);
+            Sleep(1);
+        }
+        injector->done = true;
+        return 0;
+    }
+};
+
+// Runs the injector on a thread of its own while this (user-interface) thread waits in its message loop,
+// as the program's does at rest.
+std::vector<double> InjectWhileIdle(size_t count) {
+    MouseInjector injector;
+    injector.count = count;
+    HANDLE thread = CreateThread(nullptr, 0, &MouseInjector::Run, &injector, 0, nullptr);
+    if (!thread) return {};
+    MSG msg;
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    CloseHandle(thread);
+    return injector.times;
+}
+
+// A low-level hook that takes 5 ms per event, on a thread of its own: SendInput's time with it in the
+// chain says whether SendInput waits for low-level hooks (on Windows it does; the figures below rest on
+// Wine doing the same).
+LRESULT CALLBACK SlowMouseProc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION) Sleep(5);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+DWORD WINAPI SlowHookThread(void* ready) {
+    MSG msg;
+    PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+    HHOOK hook = SetWindowsHookExA(WH_MOUSE_LL, &SlowMouseProc, GetModuleHandleA(nullptr), 0);
+    SetEvent(static_cast<HANDLE>(ready));
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    if (hook) UnhookWindowsHookEx(hook);
+    return 0;
+}
+
+double SendInputWithSlowHookMs() {
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    DWORD id = 0;
+    HANDLE thread = CreateThread(nullptr, 0, &SlowHookThread, ready, 0, &id);
+    if (!thread) return 0;
+    WaitForSingleObject(ready, 5000);
+    const double ms = Median(InjectWhileIdle(20));
+    PostThreadMessageA(id, WM_QUIT, 0, 0);
+    WaitForSingleObject(thread, 5000);
+    CloseHandle(thread);
+    CloseHandle(ready);
+    return ms;
+}
+
+// Document types whose empty samples the link items show, each with the icon of its type.
+const char* const kSampleExtensions[] = {"txt", "html", "ini", "bmp", "png",
+                                         "zip", "doc",  "xml", "log", "bat"};
+
+// Files and programs of several kinds, each with its own shell icon: programs of the Windows folders,
+// folders, and small documents of common types made in a folder of the bench's own.
+std::vector<std::string> LinkTargets(const std::string& documents) {
+    std::vector<std::string> targets;
+    char windows[MAX_PATH] = {}, system[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    GetSystemDirectoryA(system, MAX_PATH);
+    for (const std::string& folder : {std::string(windows), std::string(system)}) {
+        WIN32_FIND_DATAA found;
+        HANDLE find = FindFirstFileA((folder + "\\*.exe").c_str(), &found);
+        if (find == INVALID_HANDLE_VALUE) continue;
+        do
+            targets.push_back(folder + "\\" + found.cFileName);
+        while (FindNextFileA(find, &found));
+        FindClose(find);
+    }
+    CreateDirectoryA(documents.c_str(), nullptr);
+    for (const char* ext : kSampleExtensions) {
+        const std::string path = documents + "\\sample." + ext;
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+        targets.push_back(path);
+    }
+    targets.push_back(windows);
+    targets.push_back(system);
+    targets.push_back(documents);
+    return targets;
+}
+
+// The mouse hook as the program runs it (TessalyHook.dll from the program's folder on its own thread,
+// reporting to a window of the bench's own). Low-level hooks run synchronously for injected input, so the
+// time SendInput takes for a mouse move is the hook chain's time for that event; it is timed with the
+// user-interface thread idle and while it loads groups of 60 link items as reading a store does (each
+// item asks the shell for its name and icon), the work that held the pointer up when the hook ran there.
+void BenchMouseHook(Summary& summary) {
+    std::printf("\nmouse hook (TessalyHook.dll on its thread), time per injected mouse move (SendInput)\n");
+    const double slow = SendInputWithSlowHookMs();
+    std::printf("a hook that takes 5 ms per event makes SendInput take %.2f ms: %s\n", slow,
+                slow >= 4.0 ? "SendInput waits for the hook chain" : "SendInput does NOT wait for hooks");
+    const std::vector<double> bare = InjectWhileIdle(1000);
+    std::printf("no hook installed (floor): median %.3f ms, 99th percentile %.3f ms (%zu events, slowest "
+                "%.2f ms)\n",
+                Median(bare), Percentile(bare, 0.99), bare.size(), Percentile(bare, 1.0));
+
+    WNDCLASSA cls = {};
+    cls.lpfnWndProc = DefWindowProcA;
+    cls.hInstance = GetModuleHandleA(nullptr);
+    cls.lpszClassName = "TessalyBenchHookTarget";
+    RegisterClassA(&cls);
+    HWND target =
+        CreateWindowA(cls.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, cls.hInstance, nullptr);
+    std::unique_ptr<clMouseHookThread> hook =
+        clMouseHookThread::Start(target, clSettings::GetProgramFolder());
+    if (!hook || !hook->Installed()) {
+        std::printf("the mouse hook could not be installed from %s\n",
+                    clSettings::GetProgramFolder().c_str());
+        DestroyWindow(target);
+        return;
+    }
+
+    const std::vector<double> idle = InjectWhileIdle(1000);
+    std::printf("hook per mouse event while the UI thread is idle: median %.3f ms, 99th percentile %.3f ms "
+                "(%zu events, slowest %.2f ms)\n",
+                Median(idle), Percentile(idle, 0.99), idle.size(), Percentile(idle, 1.0));
+
+    char tmp[MAX_PATH];
+    GetTempPathA(MAX_PATH, tmp);
+    const std::string documents = std::string(tmp) + "tessaly_bench_links";
+    const std::vector<std::string> targets = LinkTargets(documents);
+    std::atomic<bool> loading{false};
+    MouseInjector injector;
+    injector.measuring = &loading;
+    injector.count = 1000;
+    HANDLE thread = CreateThread(nullptr, 0, &MouseInjector::Run, &injector, 0, nullptr);
+    std::vector<double> loads;
+    size_t next = 0;
+    // Round after round, each from the next 60 targets, so the shell is asked for icons it has not
+    // handed out lately; the window of a round goes at the start of the next, outside the measurement.
+    std::unique_ptr<clGroupWindow> shown;
+    while (thread && !injector.done) {
+        shown.reset();
+        loading = true;
+        const double t0 = NowMs();
+        auto window = std::make_unique<clGroupWindow>(Env());
+        window->SetGroup(MakeGroup(0));
+        window->Create(nullptr);
+        clGroup* group = window->GetGroup();
+        for (int i = 0; i < 60; ++i)
+            group->AppendItem(CreateLinkItem(targets[next++ % targets.size()]));
+        const RECT size = group->GetSize();
+        window->SetPosition({0, 0, size.right, size.bottom}, false);
+        ShowWindow(window->GetSafeHwnd(), SW_SHOWNOACTIVATE);
+        window->StartRendering();
+        loads.push_back(NowMs() - t0);
+        loading = false;
+        shown = std::move(window);
+    }
+    if (thread) {
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
+    shown.reset();
+    const std::vector<double>& busy = injector.times;
+    summary.hookP99Ms = Percentile(busy, 0.99);
+    // The slowest event tells the machine's scheduling (a few ms) from a hook held up by the loading
+    // thread (as long as a load).
+    std::printf("hook per mouse event while the UI thread loads 60 items: median %.3f ms, 99th percentile "
+                "%.3f ms (%zu events, slowest %.2f ms)\n",
+                Median(busy), summary.hookP99Ms, busy.size(), Percentile(busy, 1.0));
+    std::printf("loading a group of 60 link items (from %zu targets) took the UI thread median %.0f ms "
+                "(%zu loads)\n",
+                targets.size(), Median(loads), loads.size());
+    hook.reset();
+    DestroyWindow(target);
+    for (const char* ext : kSampleExtensions)
+        DeleteFileA((documents + "\\sample." + ext).c_str());
+    RemoveDirectoryA(documents.c_str());
+}
+
 } // namespace
 
 int main() {
@@ -453,10 +679,12 @@ int main() {
         BenchCycleBreakdown(icon.get());
         BenchDirtyRectangle(icon.get());
         BenchStore(icon.get());
+        // Last: it moves the real pointer and leaves the shell's caches warm.
+        BenchMouseHook(summary);
         std::printf("\nsummary typical_ms=%.2f typical_floor_ms=%.2f worst_ms=%.2f worst_floor_ms=%.2f "
-                    "hover_ms=%.2f\n",
+                    "hover_ms=%.2f hook_p99_ms=%.2f\n",
                     summary.typicalMs, summary.typicalFloorMs, summary.worstMs, summary.worstFloorMs,
-                    summary.hoverMs);
+                    summary.hoverMs, summary.hookP99Ms);
     }
     Gdiplus::GdiplusShutdown(token);
     OleUninitialize();
