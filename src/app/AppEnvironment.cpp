@@ -7,7 +7,7 @@
 #include "dialogs/GroupPropertiesDlg.h"
 #include "dialogs/ItemPropertiesDlg.h"
 #include "dialogs/StyleGallery.h"
-#include "groups/ItemDrag.h"
+#include "groupwindow/ItemDrag.h"
 #include "styles/StyleLibrary.h"
 #include "styles/StyleRenderer.h"
 

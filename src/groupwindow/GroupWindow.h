@@ -3,11 +3,11 @@
 #pragma once
 #include "framework/Wnd.h"
 #include "groups/Group.h"
-#include "groups/GroupDropTarget.h"
+#include "groupwindow/GroupDropTarget.h"
 #include "groups/GroupEnvironment.h"
 #include "groups/GroupHost.h"
-#include "groups/GroupKeyboard.h"
-#include "groups/LayeredPresenter.h"
+#include "groupwindow/GroupKeyboard.h"
+#include "groupwindow/LayeredPresenter.h"
 #include "items/HintWindow.h"
 #include "items/StackPopup.h"
 

@@ -1,4 +1,4 @@
-#include "groups/GroupFiles.h"
+#include "files/GroupFiles.h"
 #include "core/MoveJournal.h"
 #include "core/PathText.h"
 #include "groups/Group.h"

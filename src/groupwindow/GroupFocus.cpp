@@ -1,4 +1,4 @@
-#include "groups/GroupFocus.h"
+#include "groupwindow/GroupFocus.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "groups/XmlNesting.h"
+#include "store/XmlNesting.h"
 
 #include <cctype>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "groups/RemovalUndo.h"
+#include "files/RemovalUndo.h"
 #include "core/PathText.h"
 #include "groups/Group.h"
-#include "groups/GroupFiles.h"
+#include "files/GroupFiles.h"
 #include "items/LinkItem.h"
 #include "items/StackItem.h"
 

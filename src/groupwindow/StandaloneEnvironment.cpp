@@ -1,6 +1,6 @@
-#include "groups/GroupEnvironment.h"
+#include "groupwindow/StandaloneEnvironment.h"
 #include "core/Settings.h"
-#include "groups/ItemDrag.h"
+#include "groupwindow/ItemDrag.h"
 #include "styles/StyleLibrary.h"
 #include "styles/StyleRenderer.h"
 

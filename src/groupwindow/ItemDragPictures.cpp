@@ -1,5 +1,5 @@
 // The pictures that follow the pointer during an item drag.
-#include "groups/ItemDrag.h"
+#include "groupwindow/ItemDrag.h"
 #include "core/DpiScale.h"
 
 namespace {

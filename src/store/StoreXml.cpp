@@ -1,5 +1,5 @@
-#include "groups/StoreXml.h"
-#include "groups/XmlNesting.h"
+#include "store/StoreXml.h"
+#include "store/XmlNesting.h"
 
 #include <algorithm>
 #include <cctype>

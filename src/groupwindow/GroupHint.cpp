@@ -1,4 +1,4 @@
-#include "groups/GroupHint.h"
+#include "groupwindow/GroupHint.h"
 #include "groups/Group.h"
 #include "core/DpiScale.h"
 

@@ -1,4 +1,4 @@
-#include "groups/LayeredPresenter.h"
+#include "groupwindow/LayeredPresenter.h"
 
 clPresentKind ChoosePresent(const clPresented& last, POINT at, SIZE size, bool plain, const RECT& changed) {
     if (!last.valid || !last.plain || !plain || last.at.x != at.x || last.at.y != at.y ||

@@ -2,7 +2,7 @@
 // focus (an item of the group, or a member of the stack it opened), the keys that move, launch, open
 // and remove, the focus ring drawn over the group's picture, and the window's accessible object.
 #pragma once
-#include "groups/GroupAccessible.h"
+#include "groupwindow/GroupAccessible.h"
 #include "items/Bitmap.h"
 
 #include <windows.h>

@@ -1,5 +1,5 @@
 // Which item class stands behind each stored record.
-#include "groups/ItemRecords.h"
+#include "store/ItemRecords.h"
 #include "items/LinkItem.h"
 #include "items/PlainItems.h"
 #include "items/StackItem.h"

@@ -1,4 +1,4 @@
-#include "groups/RemovalHistory.h"
+#include "files/RemovalHistory.h"
 
 #include <utility>
 

@@ -1,6 +1,7 @@
-// Returning files that a drop moved into the program's files folder, and what ungrouping needs to know
-// about link and stack items.
+// Returning files that a drop moved into the program's files folder.
 #pragma once
+#include "groups/GroupItemKinds.h"
+
 #include <string>
 #include <vector>
 
@@ -32,13 +33,3 @@ std::string ReturnFolderFor(const std::string& sourcePath, const std::string& de
 // holds no file in the files folder any more, whether it was returned now or never moved; false when the move
 // failed or was cancelled, and then the item still points at its file in files.
 bool ReturnMovedFile(clItem* item, const clUngroupTarget& target);
-
-// The link item's path and source path; false for any other kind.
-bool GetLinkPaths(const clItem* item, std::string& path, std::string& sourcePath);
-// Points a link item at the object's new place (its identifier list too) with a new source path; nothing
-// for other kinds.
-void SetLinkPaths(clItem* item, const std::string& path, const std::string& sourcePath);
-// A stack's members in order (still owned by the stack); empty for any other kind.
-std::vector<clItem*> GetStackMembers(const clItem* item);
-// Takes the member out of the stack and deletes it, leaving its file alone; nothing for other kinds.
-void DeleteStackMember(clItem* stack, clItem* member);

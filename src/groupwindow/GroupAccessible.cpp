@@ -1,4 +1,4 @@
-#include "groups/GroupAccessible.h"
+#include "groupwindow/GroupAccessible.h"
 #include "core/Languages.h"
 #include "core/WideText.h"
 

@@ -1,7 +1,7 @@
 // The removals of this run that can still be undone: items that left a group (removed, dragged out,
 // ungrouped, a stack member taken out) and whole groups that were deleted, newest last.
 #pragma once
-#include "groups/ItemRecords.h"
+#include "store/ItemRecords.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,5 +1,5 @@
 // Where dropped items meet stack items.
-#include "groups/GroupDropTarget.h"
+#include "groupwindow/GroupDropTarget.h"
 #include "items/LinkItem.h"
 #include "items/StackItem.h"
 

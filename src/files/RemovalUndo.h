@@ -1,8 +1,8 @@
 // Undoing a removal: the items (or the whole group) made again from what was recorded, with the files
 // that went to the desktop along with them moved back into the files folder.
 #pragma once
-#include "groups/GroupStore.h"
-#include "groups/RemovalHistory.h"
+#include "store/GroupStore.h"
+#include "files/RemovalHistory.h"
 
 #include <string>
 #include <vector>
