@@ -1,6 +1,6 @@
 #include "app/AppEnvironment.h"
 #include "app/GroupList.h"
-#include "app/QuorvinDlg.h"
+#include "app/DesktopWindows.h"
 #include "app/Undo.h"
 #include "core/DpiScale.h"
 #include "core/Settings.h"

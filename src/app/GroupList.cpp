@@ -1,7 +1,7 @@
 #include "app/GroupList.h"
 #include "app/AppEnvironment.h"
 #include "app/Undo.h"
-#include "app/QuorvinDlg.h"
+#include "app/DesktopWindows.h"
 #include "core/Settings.h"
 #include "core/StoreFile.h"
 #include "core/MoveJournal.h"
