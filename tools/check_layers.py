@@ -1,14 +1,24 @@
 #!/usr/bin/env python3
 """Checks that every include between the folders of src/ points down the layers:
-framework < core < items < styles < groups < dialogs < app; hook/ stands alone.
+framework < core < items < styles < groups < store < files < groupwindow < dialogs < app;
+hook/ stands alone.
 
-usage: check_layers.py [src folder]      prints each upward include; exit 1 when there is one
+usage: check_layers.py [--self-test] [src folder]
+    prints each include that points up (or sideways, to a layer that is not below); exit 1 when there is
+    one. With --self-test it first checks itself on a small made-up tree and fails when it misjudges it.
+    A folder of src/ that is no layer, and a layer list in CMakeLists.txt beside src/ that differs from
+    ORDER, fail too.
 """
 import os
 import re
+import shutil
 import sys
+import tempfile
 
-ORDER = ["framework", "core", "items", "styles", "groups", "dialogs", "app"]
+ORDER = ["framework", "core", "items", "styles", "groups", "store", "files", "groupwindow", "dialogs", "app"]
+# Folders of src/ outside the chain: the hook library shares nothing with the program; the resources are
+# seen by every layer.
+APART = ["hook", "resources"]
 RANK = {name: i for i, name in enumerate(ORDER)}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"(\w+)/([^"]+)"')
 
@@ -35,13 +45,85 @@ def upward_includes(src):
     return found
 
 
+def unknown_folders(src):
+    """Folders of src/ that are neither a layer nor apart: their includes would go unchecked."""
+    return sorted(name for name in os.listdir(src)
+                  if os.path.isdir(os.path.join(src, name)) and name not in RANK and name not in APART)
+
+
+def cmake_layers(src):
+    """The layer list of CMakeLists.txt beside src/, or None when there is none."""
+    path = os.path.join(src, "..", "CMakeLists.txt")
+    if not os.path.isfile(path):
+        return None
+    with open(path, errors="replace") as handle:
+        match = re.search(r"set\(TESSALY_LAYERS\s+([^)]*)\)", handle.read())
+    return match.group(1).split() if match else None
+
+
+def self_test():
+    """Runs the check over a made-up tree whose wrong includes are known; returns what went wrong."""
+    cases = {
+        # (folder, file): (include, points the wrong way)
+        ("groups", "Model.cpp"): [("items/Item.h", False), ("groups/Other.h", False), ("store/Records.h", True)],
+        ("store", "Records.cpp"): [("groups/Group.h", False), ("files/Moves.h", True)],
+        ("files", "Moves.cpp"): [("store/Records.h", False), ("groupwindow/Window.h", True)],
+        ("groupwindow", "Window.cpp"): [("files/Moves.h", False), ("dialogs/Dialog.h", True),
+                                        ("hook/TessalyHook.h", True)],
+        ("app", "Main.cpp"): [("groupwindow/Window.h", False), ("dialogs/Dialog.h", False)],
+        ("hook", "Hook.cpp"): [("core/Settings.h", True)],
+    }
+    problems = []
+    root = tempfile.mkdtemp(prefix="check_layers_")
+    try:
+        src = os.path.join(root, "src")
+        expected = set()
+        for (folder, name), includes in cases.items():
+            os.makedirs(os.path.join(src, folder), exist_ok=True)
+            path = os.path.join(src, folder, name)
+            with open(path, "w") as handle:
+                for number, (include, wrong) in enumerate(includes, 1):
+                    handle.write('#include "%s"\n' % include)
+                    if wrong:
+                        expected.add((path, number))
+        found = {(path, number) for path, number, _ in upward_includes(src)}
+        for path, number in sorted(expected - found):
+            problems.append("self-test: missed %s:%d" % (os.path.relpath(path, src), number))
+        for path, number in sorted(found - expected):
+            problems.append("self-test: wrongly named %s:%d" % (os.path.relpath(path, src), number))
+        if unknown_folders(src):
+            problems.append("self-test: known folders taken for unknown: %s" % unknown_folders(src))
+        os.makedirs(os.path.join(src, "stray"))
+        if unknown_folders(src) != ["stray"]:
+            problems.append("self-test: a folder outside the layers went unnoticed")
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+    return problems
+
+
 def main(argv):
-    src = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "src")
+    args = argv[1:]
+    failed = False
+    if args and args[0] == "--self-test":
+        args = args[1:]
+        problems = self_test()
+        for problem in problems:
+            print(problem)
+        print("self-test: %s" % ("failed" if problems else "passed"))
+        failed = bool(problems)
+    src = args[0] if args else os.path.join(os.path.dirname(__file__), "..", "src")
     found = upward_includes(src)
     for path, number, line in found:
         print("%s:%d: %s" % (os.path.relpath(path), number, line))
     print("%d upward include(s)" % len(found))
-    return 1 if found else 0
+    for name in unknown_folders(src):
+        print("src/%s is no layer: add it to ORDER here and to TESSALY_LAYERS in CMakeLists.txt" % name)
+        failed = True
+    listed = cmake_layers(src)
+    if listed is not None and listed != ORDER:
+        print("CMakeLists.txt lists the layers %s, this check %s" % (" ".join(listed), " ".join(ORDER)))
+        failed = True
+    return 1 if found or failed else 0
 
 
 if __name__ == "__main__":

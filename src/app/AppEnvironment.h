@@ -3,14 +3,14 @@
 // static object and must still find it.
 #pragma once
 #include "dialogs/StyleServices.h"
-#include "groups/GroupEnvironment.h"
+#include "files/Ungrouping.h"
 
 #include <functional>
 #include <memory>
 
 class clStyleGallery;
 
-class clAppGroupEnvironment : public clIGroupEnvironment {
+class clAppGroupEnvironment : public clUngroupingEnvironment {
 public:
     static clAppGroupEnvironment& Instance();
 

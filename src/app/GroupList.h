@@ -1,7 +1,7 @@
 // The process-wide ordered list of group windows, and creating, loading, saving and removing groups.
 #pragma once
 #include "framework/Wnd.h"
-#include "groups/GroupWindow.h"
+#include "groupwindow/GroupWindow.h"
 
 #include <windows.h>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "app/InstanceRequest.h"
 #include "app/QuorvinDlg.h"
 #include "app/ReturnFiles.h"
+#include "app/WorkFolderStart.h"
 #include "core/Languages.h"
 #include "core/PrivateFolder.h"
 #include "core/Settings.h"
@@ -42,15 +43,6 @@ bool RefusesTemporaryPortable(const clWorkFolderChoice& work, const std::string&
 
 bool IsAutoStart(const std::vector<std::string>& args) {
     return !args.empty() && lstrcmpiA(args[0].c_str(), "auto") == 0;
-}
-
-bool PrepareWorkFolder(const std::string& workRoot, const std::string& groupsFolder,
-                       const std::string& filesFolder) {
-    const bool firstStart = GetFileAttributesA(workRoot.c_str()) == INVALID_FILE_ATTRIBUTES;
-    // Failures are left for later reads and writes to find: nothing is there, nothing is written.
-    for (const std::string* dir : {&workRoot, &groupsFolder, &filesFolder})
-        CreatePrivateFolder(*dir);
-    return firstStart;
 }
 
 CQuorvinApp::CQuorvinApp() {

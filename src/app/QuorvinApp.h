@@ -33,8 +33,3 @@ bool RefusesTemporaryPortable(const clWorkFolderChoice& work, const std::string&
 
 // True when the command line asks for a start at logon ("auto", any letter case).
 bool IsAutoStart(const std::vector<std::string>& args);
-
-// Creates the work root, groups and files folders where missing; returns true on a first start
-// (no work root existed before).
-bool PrepareWorkFolder(const std::string& workRoot, const std::string& groupsFolder,
-                       const std::string& filesFolder);

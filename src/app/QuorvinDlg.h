@@ -1,5 +1,6 @@
 // The hidden main window: owner of the tray icon and its menus, host of the housekeeping timers,
-// receiver of the mouse-hook messages and, when shown, the settings window.
+// receiver of the mouse-hook messages and, when shown, the settings window. Its start-up, saving and
+// housekeeping are in QuorvinDlg.cpp, the tray icon, its menus and the commands in MainTray.cpp.
 #pragma once
 #include "app/GroupList.h"
 #include "app/InstanceRequest.h"
@@ -74,6 +75,17 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The main window's timers; the tray's and the commands' (MainTray.cpp) among them.
+    enum : UINT_PTR {
+        TIMER_SAVE = 1, // one-shot, armed by a group's request
+        TIMER_SHOW_DESKTOP = 2,
+        TIMER_TRAY_CLICK = 3,
+        TIMER_TRAY_RETRY = 4,
+        TIMER_BINS = 5,       // only for a while after a change that may concern the recycle bin
+        TIMER_HELD_STORE = 6, // only while another program holds the store
+        TIMER_SAVE_RETRY = 7, // only while the groups cannot be saved
+    };
+
     void Hide();
     void ApplyHotkey();
     // Adds the tray icon, or keeps trying for a while when the shell is not ready.
@@ -143,24 +155,3 @@ private:
     std::unique_ptr<CDialog> m_groupsPage;
     clLanguageListener m_langNotify{[this] { ApplyLanguage(); }};
 };
-
-// While on, group windows stay topmost instead of at the bottom (the desktop is being shown).
-bool IsShowDesktopMode();
-
-// Collects windows in a depth-first walk from the desktop window.
-class AllWindowsEnumerator {
-public:
-    using Filter = bool (*)(HWND hwnd, void* context);
-    AllWindowsEnumerator(Filter filter, void* context) : m_filter(filter), m_context(context) {}
-    virtual ~AllWindowsEnumerator() = default;
-    void Walk();
-
-private:
-    bool Visit(HWND hwnd);
-    Filter m_filter;
-    void* m_context;
-};
-
-// The desktop's icon view on Windows 7 and later ("SHELLDLL_DefView" whose child is "FolderView"),
-// or null when the view still sits under "ProgMan".
-HWND FindDesktopIconView();

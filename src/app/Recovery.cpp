@@ -3,8 +3,8 @@
 #include "core/Languages.h"
 #include "core/PathText.h"
 #include "groups/Group.h"
-#include "groups/GroupFiles.h"
-#include "groups/GroupWindow.h"
+#include "files/GroupFiles.h"
+#include "groupwindow/GroupWindow.h"
 #include "items/LinkItem.h"
 
 std::vector<std::string> ItemPathsOf(const std::vector<clGroupWindow*>& windows) {

@@ -4,8 +4,8 @@
 #include "app/GroupList.h"
 #include "core/StoreFile.h"
 #include "groups/Group.h"
-#include "groups/GroupFiles.h"
-#include "groups/GroupStore.h"
+#include "files/GroupFiles.h"
+#include "store/GroupStore.h"
 #include "items/Item.h"
 
 #include <windows.h>

@@ -4,9 +4,9 @@
 #include "core/PathText.h"
 #include "core/Snapshots.h"
 #include "groups/Group.h"
-#include "groups/GroupFiles.h"
-#include "groups/GroupStore.h"
-#include "groups/GroupWindow.h"
+#include "files/GroupFiles.h"
+#include "store/GroupStore.h"
+#include "groupwindow/GroupWindow.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/Undo.h"
 #include "app/GroupList.h"
 #include "core/Languages.h"
-#include "groups/GroupWindow.h"
+#include "groupwindow/GroupWindow.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // Undo of removals in the running program: the history its groups record into, the tray menu's entry
 // and the undo itself on the program's group list.
 #pragma once
-#include "groups/RemovalHistory.h"
-#include "groups/RemovalUndo.h"
+#include "files/RemovalHistory.h"
+#include "files/RemovalUndo.h"
 
 #include <windows.h>
 #include <string>

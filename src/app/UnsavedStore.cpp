@@ -1,7 +1,7 @@
 #include "app/UnsavedStore.h"
 #include "core/Languages.h"
 #include "core/StoreFile.h"
-#include "groups/GroupStore.h"
+#include "store/GroupStore.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 #include "core/Settings.h"
 #include "dialogs/DialogLook.h"
 #include "groups/Group.h"
-#include "groups/GroupWindow.h"
+#include "groupwindow/GroupWindow.h"
 #include "resources/SettingsResources.h"
 
 #include <commctrl.h>

@@ -4,10 +4,8 @@
 #include "core/OwnedView.h"
 #include "core/Settings.h"
 #include "groups/GroupEnvironment.h"
-#include "groups/GroupFiles.h"
+#include "groups/GroupItemKinds.h"
 #include "groups/GroupPaint.h"
-#include "groups/ItemRecords.h"
-#include "groups/RemovalHistory.h"
 #include "items/PlainItems.h"
 #include "core/RenderSignal.h"
 #include "styles/StyleRenderer.h"
@@ -19,22 +17,6 @@ namespace {
 
 double Distance(const clPointD& a, const clPointD& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-// The move a link's return to the desktop just made, seen from its path before and now.
-void AddFileMove(const clLinkRecord& before, const clItem* now, clFileMoves& moves) {
-    std::string path, source;
-    if (GetLinkPaths(now, path, source) && path != before.path) moves.emplace_back(before.path, path);
-}
-
-// Every move the return of the item (a link, or a stack with its members) just made.
-clFileMoves FilesThatWent(const clItemRecord& before, const clItem* item) {
-    clFileMoves moves;
-    if (before.kind == clItemRecord::kLink) AddFileMove(before.link, item, moves);
-    const std::vector<clItem*> members = GetStackMembers(item);
-    for (size_t i = 0; i < members.size() && i < before.stack.members.size(); ++i)
-        AddFileMove(before.stack.members[i], members[i], moves);
-    return moves;
 }
 
 } // namespace
@@ -89,7 +71,7 @@ bool BoxContains(const clItem* item, const clPointD& p) {
 clGroup::clGroup(clIGroupEnvironment& environment) : m_environment(environment) {}
 
 clGroup::~clGroup() {
-    if (clRemovalHistory* history = m_environment.RemovalHistory()) history->ForgetGroup(this);
+    m_environment.GroupGoes(this);
     DeleteAllItems();
 }
 
@@ -271,55 +253,7 @@ int clGroup::UngroupItem(clItem* item) {
 
 int clGroup::UngroupItemTo(clItem* item, const clUngroupTarget& target) {
     if (!item) return 0;
-    // Taken before the file moves, so an undo knows which file in files the item held. A stack member
-    // is not in the list: it is found by its stack's place and its own place in that stack.
-    clRemovalHistory* history = m_environment.RemovalHistory();
-    int index = IndexOf(item), memberIndex = -1;
-    if (index < 0) FindStackMember(item, index, memberIndex);
-    clRemovedItem removed;
-    if (history && index >= 0) removed = {DescribeItem(*item), index, memberIndex};
-    // A file that cannot go back keeps its item: the item is the only way the user finds it again.
-    bool allBack = ReturnMovedFile(item, target);
-    if (item->IsStack()) {
-        const std::vector<clItem*> members = GetStackMembers(item);
-        std::vector<bool> returned;
-        for (clItem* member : members) {
-            returned.push_back(ReturnMovedFile(member, target));
-            if (!returned.back()) allBack = false;
-        }
-        // The stack stays for the members whose files are still in files; the others have gone home,
-        // and an undo can bring them back into it.
-        if (!allBack) {
-            const clRemovalBatch step(index >= 0 ? history : nullptr, this, "Undo Remove Item");
-            const std::vector<clLinkRecord>& records = removed.record.stack.members;
-            int gone = 0;
-            for (size_t i = 0; i < members.size(); ++i) {
-                if (!returned[i]) continue;
-                if (history && index >= 0 && i < records.size()) {
-                    clRemovedItem member;
-                    member.record.kind = clItemRecord::kLink;
-                    member.record.link = records[i];
-                    member.index = index;
-                    member.memberIndex = static_cast<int>(i) - gone;
-                    AddFileMove(records[i], members[i], member.filesWent);
-                    history->RecordItem(this, member);
-                }
-                DeleteStackMember(item, members[i]);
-                ++gone;
-            }
-        }
-    }
-    if (!allBack) {
-        // Paths of returned members or of the item itself may have changed: the store must hear of it.
-        SetModified();
-        return 0;
-    }
-    if (history && index >= 0) removed.filesWent = FilesThatWent(removed.record, item);
-    // Stack members are not in the list: for them the file's return is all there is to do (their stack
-    // deletes them once this answers).
-    RemoveItem(item);
-    if (history && index >= 0) history->RecordItem(this, removed);
-    return 1;
+    return m_environment.UngroupItem(*this, item, target);
 }
 
 bool clGroup::FindStackMember(const clItem* member, int& index, int& memberIndex) const {
@@ -351,14 +285,7 @@ int clGroup::UngroupAllItems() {
 }
 
 int clGroup::UngroupAllItemsTo(const clUngroupTarget& target) {
-    const clRemovalBatch step(m_environment.RemovalHistory(), this, "Undo Ungroup All Items");
-    SetBatchMode(1);
-    const std::vector<clItem*> items = GetItems();
-    int kept = 0;
-    for (clItem* item : items)
-        if (!UngroupItemTo(item, target)) ++kept;
-    SetBatchMode(0);
-    return kept;
+    return m_environment.UngroupAllItems(*this, target);
 }
 
 void clGroup::EnsurePlaceholder(const clSizeD* size) {

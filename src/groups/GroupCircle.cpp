@@ -1,6 +1,6 @@
 #include "groups/GroupCircle.h"
 #include "core/ThreadGuard.h"
-#include "groups/GroupDpi.h"
+#include "core/DpiScale.h"
 #include "groups/GroupEnvironment.h"
 
 #include "items/Drawing.h"
@@ -30,6 +30,13 @@ clCircleMetrics CircleMetrics(int s) {
     return m;
 }
 
+clCircleMetrics CircleMetricsAt(int iconSize96, unsigned dpi) {
+    auto scale = [dpi](int length) { return ScaleLength(length, dpi); };
+    const clCircleMetrics m = CircleMetrics(iconSize96);
+    return {scale(m.width), scale(m.ellipseHeight), scale(m.smallestSize), scale(m.largestSize),
+            scale(m.magnifiedSize)};
+}
+
 double CircleLargestItemSize(const clCircleMetrics& m) {
     // Magnified sizes are rounded to whole pixels, so one more covers the rounding.
     return m.smallestSize > 0 ? double(m.largestSize) * m.magnifiedSize / m.smallestSize + 1
@@ -48,7 +55,7 @@ clGroupCircle::~clGroupCircle() {
 }
 
 void clGroupCircle::RefreshMetrics() {
-    m_metrics = LayoutMeasures(GetIconSize(), m_dpi).circle;
+    m_metrics = CircleMetricsAt(GetIconSize(), m_dpi);
 }
 
 const clCircleMetrics& clGroupCircle::Metrics() {

@@ -16,6 +16,8 @@ struct clCircleMetrics {
     int magnifiedSize; // m = N(x * 24 / 17)
 };
 clCircleMetrics CircleMetrics(int iconSize);
+// The same for an icon size in 96-DPI units at dpi, each measure scaled from its 96-DPI value.
+clCircleMetrics CircleMetricsAt(int iconSize96, unsigned dpi);
 // The largest width an item reaches in a circle: the front item magnified by m / s_min.
 double CircleLargestItemSize(const clCircleMetrics& m);
 

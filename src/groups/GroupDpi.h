@@ -1,5 +1,6 @@
-// The layouts' measures at a DPI: every length the three layouts are built from, taken at 96 DPI for
-// the icon size and scaled, so a group at 192 DPI is the 96-DPI group at twice the size.
+// The layouts' measures at a DPI, all in one: every length the three layouts are built from, each
+// layout's own taken from it (they are scaled where the layouts are), so a group at 192 DPI is the 96-DPI
+// group at twice the size. The layouts do not include this; it includes them.
 #pragma once
 #include "groups/GroupCircle.h"
 #include "groups/GroupPlaces.h"

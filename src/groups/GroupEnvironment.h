@@ -1,6 +1,7 @@
 // What groups need from the program around them: the settings, the styles, the other group windows, the
-// desktop's state, the item drag, the removal history and the dialogs that edit items and groups. Every
-// group and group window is given one when it is made; the program passes its own, tests a fake.
+// desktop's state, the item drag, the removal history, the dialogs that edit items and groups, and the
+// return of files when items go. Every group and group window is given one when it is made; the program
+// passes its own, tools and tests clStandaloneGroupEnvironment (groupwindow/StandaloneEnvironment.h).
 #pragma once
 #include <windows.h>
 #include <memory>
@@ -13,6 +14,7 @@ class clItem;
 class clItemDragController;
 class clRemovalHistory;
 class clSettings;
+struct clUngroupTarget;
 class clStyleLibrary;
 class clStyleRenderer;
 
@@ -43,37 +45,15 @@ public:
     virtual bool HasDialogs() const = 0;
     // A group window asked for a save or for its removal (any thread); the program attends to it soon.
     virtual void GroupRequestRaised() {}
-};
 
-// Groups on their own, as tools and tests use them: settings over the given work root (empty: the
-// user's), the styles beside the program, no other windows, no history unless one is set, no dialogs.
-class clStandaloneGroupEnvironment : public clIGroupEnvironment {
-public:
-    explicit clStandaloneGroupEnvironment(const std::string& workRoot = std::string());
-    ~clStandaloneGroupEnvironment() override;
-
-    clSettings& Settings() override { return *m_settings; }
-    clStyleRenderer& Styles() override { return *m_renderer; }
-    const clStyleLibrary& StyleLibrary() override;
-    clItemDragController& DragController() override;
-    clRemovalHistory* RemovalHistory() override { return m_history; }
-    std::vector<clGroupWindow*> GroupWindows() const override { return m_windows; }
-    bool IsShowDesktopMode() const override { return false; }
-    RECT WorkArea() const override;
-    bool EditItemProperties(HWND, clItem*) override { return false; }
-    void EditGroupProperties(HWND, clGroup*) override {}
-    bool HasDialogs() const override { return false; }
-
-    void SetRemovalHistory(clRemovalHistory* history) { m_history = history; }
-    // The windows GroupWindows answers with.
-    void SetGroupWindows(std::vector<clGroupWindow*> windows) { m_windows = std::move(windows); }
-
-private:
-    std::unique_ptr<clSettings> m_settings;
-    std::unique_ptr<clStyleRenderer> m_renderer;
-    // Loaded and made on first use: most users never need them.
-    std::unique_ptr<clStyleLibrary> m_library;
-    std::unique_ptr<clItemDragController> m_drag;
-    clRemovalHistory* m_history = nullptr;
-    std::vector<clGroupWindow*> m_windows;
+    // Taking items out of a group is more than the group's list: a file a drop moved into the files folder
+    // goes back where it came from first, and the removal is recorded for undo. Groups leave that to the
+    // layer that moves files (files/Ungrouping.h), and ask for it here.
+    // The item leaves the group once its file (and each member's file) is back; 1 when it left, 0 when it
+    // stays because a file could not go back.
+    virtual int UngroupItem(clGroup& group, clItem* item, const clUngroupTarget& target) = 0;
+    // Every item of the group, as one undo step; the number of items kept.
+    virtual int UngroupAllItems(clGroup& group, const clUngroupTarget& target) = 0;
+    // The group is being destroyed: whatever kept it by its address forgets it.
+    virtual void GroupGoes(const clGroup* group) = 0;
 };

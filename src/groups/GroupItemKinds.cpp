@@ -1,5 +1,5 @@
-// The one place where ungrouping meets the link and stack item classes.
-#include "groups/GroupFiles.h"
+// The one place where groups and ungrouping meet the link and stack item classes.
+#include "groups/GroupItemKinds.h"
 #include "items/Item.h"
 #include "items/LinkItem.h"
 #include "items/StackItem.h"

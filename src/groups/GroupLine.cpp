@@ -1,6 +1,5 @@
 #include "groups/GroupLine.h"
 #include "core/DpiScale.h"
-#include "groups/GroupDpi.h"
 #include "groups/GroupEnvironment.h"
 
 #include "items/Drawing.h"
@@ -26,6 +25,15 @@ clLineMetrics LineMetrics(int s) {
     return m;
 }
 
+clLineMetrics LineMetricsAt(int iconSize96, unsigned dpi) {
+    const clLineMetrics m = LineMetrics(iconSize96);
+    return {ScaleLength(m.panelHeight, dpi), ScaleLength(m.cell, dpi), ScaleLength(m.magnified, dpi)};
+}
+
+int LineMinimumRowWidthAt(unsigned dpi) {
+    return ScaleLength(kLineMinimumRowWidth, dpi);
+}
+
 RECT LinePanelRect(int rowWidth, const clLineMetrics& m, int minimumRowWidth) {
     const int M = m.magnified;
     RECT p;
@@ -44,9 +52,8 @@ clGroupLine::clGroupLine(clIGroupEnvironment& environment) : clGroup(environment
 clGroupLine::~clGroupLine() {}
 
 void clGroupLine::RefreshMetrics() {
-    const clLayoutMeasures measures = LayoutMeasures(GetIconSize(), m_dpi);
-    m_metrics = measures.line;
-    m_minimumRowWidth = measures.minimumRowWidth;
+    m_metrics = LineMetricsAt(GetIconSize(), m_dpi);
+    m_minimumRowWidth = LineMinimumRowWidthAt(m_dpi);
     m_spacing = Scaled(kItemSpacing);
     m_placingCell = m_metrics.cell;
 }

@@ -10,8 +10,15 @@ struct clLineMetrics {
     int magnified;   // M = floor((S + 10) * 1.7 + 0.5)
 };
 clLineMetrics LineMetrics(int iconSize);
+// The same for an icon size in 96-DPI units at dpi: each measure scaled from its 96-DPI value, so the
+// fixed margins grow with the icons.
+clLineMetrics LineMetricsAt(int iconSize96, unsigned dpi);
+// A row is never narrower than this, in 96-DPI units.
+constexpr int kLineMinimumRowWidth = 100;
+// The minimum row width in pixels at dpi.
+int LineMinimumRowWidthAt(unsigned dpi);
 // The panel for a row of rowWidth pixels (the minimum row width applies).
-RECT LinePanelRect(int rowWidth, const clLineMetrics& m, int minimumRowWidth = 100);
+RECT LinePanelRect(int rowWidth, const clLineMetrics& m, int minimumRowWidth = kLineMinimumRowWidth);
 
 class clGroupLine : public clGroup {
 public:
@@ -42,7 +49,7 @@ private:
     void GetBackgroundRects(RECT& image, RECT& builtIn) override;
     void ShowReflection(clItem* item) override;
 
-    int m_minimumRowWidth = 100;
+    int m_minimumRowWidth = kLineMinimumRowWidth;
     int m_spacing = 5;
     int m_placingCell = 34;
     clLineMetrics m_metrics{};

@@ -1,6 +1,4 @@
 #include "groups/GroupPlaces.h"
-#include "groups/Group.h"
-#include "groups/StoreXml.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,72 +187,4 @@ clMonitorArrangement CurrentArrangement() {
     clMonitorArrangement monitors;
     EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&monitors));
     return monitors;
-}
-
-void WritePlaces(TiXmlElement& data, const clGroupPlaces& places, POINT storedPosition) {
-    // A position from before places were remembered that is the stored one comes back from it.
-    auto written = [&](const clGroupPlace& p) {
-        return !p.arrangement.empty() || p.offset.x != storedPosition.x || p.offset.y != storedPosition.y;
-    };
-    if (std::none_of(places.All().begin(), places.All().end(), written)) return;
-    TiXmlElement* list = AddElement(data, "places");
-    for (const clGroupPlace& place : places.All()) {
-        if (!written(place)) continue;
-        TiXmlElement* element = AddElement(*list, "place");
-        element->SetAttribute("arrangement", place.arrangement);
-        element->SetAttribute("monitor", place.monitor);
-        element->SetAttribute("left", place.work.left);
-        element->SetAttribute("top", place.work.top);
-        element->SetAttribute("right", place.work.right);
-        element->SetAttribute("bottom", place.work.bottom);
-        element->SetAttribute("x", place.offset.x);
-        element->SetAttribute("y", place.offset.y);
-    }
-}
-
-void ReadPlaces(const TiXmlElement& data, POINT storedPosition, clGroupPlaces& places) {
-    places.Clear();
-    const TiXmlElement* list = data.FirstChildElement("places");
-    if (!list) {
-        clGroupPlace unarranged;
-        unarranged.offset = storedPosition;
-        places.Remember(unarranged);
-        return;
-    }
-    for (const TiXmlElement* e = list->FirstChildElement("place"); e; e = e->NextSiblingElement("place")) {
-        clGroupPlace place;
-        place.arrangement = TextAttribute(e, "arrangement");
-        place.monitor = TextAttribute(e, "monitor");
-        place.work = {IntAttribute(e, "left"), IntAttribute(e, "top"), IntAttribute(e, "right"),
-                      IntAttribute(e, "bottom")};
-        place.offset = {IntAttribute(e, "x"), IntAttribute(e, "y")};
-        places.Remember(place);
-    }
-}
-
-void PlaceForCurrentDisplays(clGroup& group, clIGroupHost& window) {
-    const clMonitorArrangement monitors = CurrentArrangement();
-    if (monitors.empty()) return;
-    // Read without the paint lock: this runs on the user-interface thread, the only one that changes
-    // what the size depends on, and a caller may hold the lock already.
-    const RECT r = group.GetSize();
-    const SIZE size = {Width(r), Height(r)};
-    const clPlacement placement = PlaceGroup(group.Places(), monitors, size, window.GetStoredPosition());
-    if (placement.usedUnarranged) group.Places().ForgetUnarranged();
-    group.Places().placedFor = ArrangementKey(monitors);
-    const POINT at = placement.at;
-    window.SetPosition({at.x, at.y, at.x + size.cx, at.y + size.cy}, true);
-}
-
-void RememberCurrentPlace(clGroup& group, clIGroupHost& window) {
-    HWND handle = window.GetHandle();
-    RECT r;
-    if (!handle || !GetWindowRect(handle, &r)) return;
-    const clMonitorArrangement monitors = CurrentArrangement();
-    if (monitors.empty()) return;
-    const std::string key = ArrangementKey(monitors);
-    clGroupPlaces& places = group.Places();
-    if (!places.placedFor.empty() && places.placedFor != key) return;
-    places.Remember(PlaceOf(monitors, r));
-    places.placedFor = key;
 }

@@ -1,15 +1,11 @@
 // Where a group goes when the monitors change: for every arrangement of monitors it has stood on, the
 // place the user left it (the monitor and the offset from that monitor's work area). The placement rule
-// and the geometry are plain functions; the store keeps the places in an element older readers skip.
+// and the geometry are plain functions; the store keeps the places (store/GroupPlacesStore.h).
 #pragma once
 #include <windows.h>
 
 #include <string>
 #include <vector>
-
-class TiXmlElement;
-class clGroup;
-class clIGroupHost;
 
 // One monitor as the system reports it: an identity that stays the same across starts, its rectangle
 // and its work area (the rectangle less the taskbar and docked bars), in virtual-screen coordinates.
@@ -84,15 +80,3 @@ clPlacement PlaceGroup(const clGroupPlaces& places, const clMonitorArrangement& 
 
 // The monitors of now, from the system.
 clMonitorArrangement CurrentArrangement();
-
-// <places><place arrangement monitor left top right bottom x y />...</places>. A position from before
-// places were remembered is left out when it is the stored position, and so is an element without places.
-void WritePlaces(TiXmlElement& data, const clGroupPlaces& places, POINT storedPosition);
-// Reads the places element of data; a store without one gives the stored position as the only place.
-void ReadPlaces(const TiXmlElement& data, POINT storedPosition, clGroupPlaces& places);
-
-// Gives the group's window its place for the arrangement of now, and marks it placed for it. On the
-// user-interface thread.
-void PlaceForCurrentDisplays(clGroup& group, clIGroupHost& window);
-// Remembers where the group's window stands for the arrangement of now, when it was put in place for it.
-void RememberCurrentPlace(clGroup& group, clIGroupHost& window);

@@ -1,6 +1,5 @@
 #include "groups/GroupVertical.h"
 #include "core/DpiScale.h"
-#include "groups/GroupDpi.h"
 #include "groups/GroupEnvironment.h"
 
 #include "styles/StyleRenderer.h"
@@ -15,6 +14,11 @@ clVerticalMetrics VerticalMetrics(int s) {
     return m;
 }
 
+clVerticalMetrics VerticalMetricsAt(int iconSize96, unsigned dpi) {
+    const clVerticalMetrics m = VerticalMetrics(iconSize96);
+    return {ScaleLength(m.cell, dpi), ScaleLength(m.magnified, dpi)};
+}
+
 clGroupVertical::clGroupVertical(clIGroupEnvironment& environment) : clGroup(environment) {
     RefreshMetrics();
     OnResize(RECT{0, 0, 100, 200});
@@ -23,7 +27,7 @@ clGroupVertical::clGroupVertical(clIGroupEnvironment& environment) : clGroup(env
 clGroupVertical::~clGroupVertical() = default;
 
 void clGroupVertical::RefreshMetrics() {
-    m_metrics = LayoutMeasures(GetIconSize(), m_dpi).vertical;
+    m_metrics = VerticalMetricsAt(GetIconSize(), m_dpi);
     m_spacing = Scaled(kItemSpacing);
     m_placingCell = m_metrics.cell;
 }

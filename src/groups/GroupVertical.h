@@ -9,6 +9,8 @@ struct clVerticalMetrics {
     int magnified; // M = floor((S + 10) * 1.7 + 0.5)
 };
 clVerticalMetrics VerticalMetrics(int iconSize);
+// The same for an icon size in 96-DPI units at dpi, each measure scaled from its 96-DPI value.
+clVerticalMetrics VerticalMetricsAt(int iconSize96, unsigned dpi);
 
 class clGroupVertical : public clGroup {
 public:

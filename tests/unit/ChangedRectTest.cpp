@@ -4,7 +4,7 @@
 #include "groups/GroupCircle.h"
 #include "groups/GroupLine.h"
 #include "groups/GroupVertical.h"
-#include "groups/LayeredPresenter.h"
+#include "groupwindow/LayeredPresenter.h"
 #include "items/Bitmap.h"
 #include "GroupTestSupport.h"
 

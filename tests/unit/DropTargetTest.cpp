@@ -1,5 +1,5 @@
-#include "groups/GroupDropTarget.h"
-#include "groups/GroupFiles.h"
+#include "groupwindow/GroupDropTarget.h"
+#include "files/GroupFiles.h"
 #include "groups/GroupLine.h"
 #include "items/LinkItem.h"
 

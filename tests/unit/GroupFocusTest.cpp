@@ -1,9 +1,9 @@
-#include "groups/GroupAccessible.h"
+#include "groupwindow/GroupAccessible.h"
 #include "groups/GroupCircle.h"
 #include "groups/GroupLine.h"
-#include "groups/GroupFocus.h"
-#include "groups/GroupKeyboard.h"
-#include "groups/GroupWindow.h"
+#include "groupwindow/GroupFocus.h"
+#include "groupwindow/GroupKeyboard.h"
+#include "groupwindow/GroupWindow.h"
 #include "items/HighContrast.h"
 #include "GroupTestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "groups/Group.h"
-#include "groups/GroupHint.h"
+#include "groupwindow/GroupHint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "groups/GroupFiles.h"
+#include "files/GroupFiles.h"
 #include "groups/GroupLine.h"
 #include "groups/GroupVertical.h"
 #include "items/PlainItems.h"

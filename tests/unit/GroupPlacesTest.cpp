@@ -1,5 +1,5 @@
 #include "groups/GroupPlaces.h"
-#include "groups/StoreXml.h"
+#include "store/GroupPlacesStore.h"
 
 #include <gtest/gtest.h>
 

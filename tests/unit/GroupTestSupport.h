@@ -2,7 +2,7 @@
 #pragma once
 #include "core/Settings.h"
 #include "groups/Group.h"
-#include "groups/GroupEnvironment.h"
+#include "groupwindow/StandaloneEnvironment.h"
 #include "items/Item.h"
 
 #include <atomic>

@@ -1,5 +1,5 @@
 #include "groups/GroupLine.h"
-#include "groups/ItemDrag.h"
+#include "groupwindow/ItemDrag.h"
 #include "items/DragFeedback.h"
 #include "items/LinkItem.h"
 #include "items/PlainItems.h"

@@ -1,5 +1,5 @@
-#include "groups/ItemRecords.h"
-#include "groups/StoreXml.h"
+#include "store/ItemRecords.h"
+#include "store/StoreXml.h"
 #include "items/PlainItems.h"
 
 #include <gtest/gtest.h>

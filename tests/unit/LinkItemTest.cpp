@@ -1,5 +1,5 @@
 #include "groups/Group.h"
-#include "groups/StoreXml.h"
+#include "store/StoreXml.h"
 #include "items/Bitmap.h"
 #include "items/LinkItem.h"
 #include "items/ShellServices.h"

@@ -1,8 +1,8 @@
 // Files a drop moved into the files folder are never stranded there: whenever their item goes, the file
 // goes back to the desktop, and when it cannot, the item stays with it.
-#include "groups/GroupFiles.h"
+#include "files/GroupFiles.h"
 #include "groups/GroupLine.h"
-#include "groups/ItemDrag.h"
+#include "groupwindow/ItemDrag.h"
 #include "items/LinkItem.h"
 #include "items/StackItem.h"
 #include "GroupTestSupport.h"

@@ -1,9 +1,9 @@
 // Damaged stores and drop blocks: what the readers refuse, and that refusing stops at the real limits.
 #include "groups/Group.h"
-#include "groups/GroupDropTarget.h"
-#include "groups/GroupStore.h"
-#include "groups/StoreXml.h"
-#include "groups/XmlNesting.h"
+#include "groupwindow/GroupDropTarget.h"
+#include "store/GroupStore.h"
+#include "store/StoreXml.h"
+#include "store/XmlNesting.h"
 #include "GroupTestSupport.h"
 
 #include <gtest/gtest.h>

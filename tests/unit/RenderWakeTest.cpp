@@ -2,7 +2,7 @@
 // and a group window's requests reach the program as they are raised.
 #include "core/RenderSignal.h"
 #include "groups/GroupLine.h"
-#include "groups/GroupWindow.h"
+#include "groupwindow/GroupWindow.h"
 #include "items/LinkItem.h"
 #include "items/StackItem.h"
 #include "GroupTestSupport.h"

@@ -3,7 +3,7 @@
 #include "core/Settings.h"
 #include "core/StoreFile.h"
 #include "groups/GroupLine.h"
-#include "groups/GroupStore.h"
+#include "store/GroupStore.h"
 #include "items/LinkItem.h"
 #include "items/StackItem.h"
 #include "TestUtil.h"

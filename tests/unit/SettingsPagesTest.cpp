@@ -2,7 +2,7 @@
 #include "core/Languages.h"
 #include "core/Settings.h"
 #include "groups/GroupLine.h"
-#include "groups/GroupWindow.h"
+#include "groupwindow/GroupWindow.h"
 #include "GroupTestSupport.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/SettingsGeneralDialog.h"

@@ -1,6 +1,6 @@
 #include "groups/GroupLine.h"
-#include "groups/GroupDropTarget.h"
-#include "groups/ItemRecords.h"
+#include "groupwindow/GroupDropTarget.h"
+#include "store/ItemRecords.h"
 #include "items/LinkItem.h"
 #include "items/StackItem.h"
 #include "GroupTestSupport.h"

@@ -1,7 +1,7 @@
 #include "core/CodePages.h"
 #include "core/Languages.h"
 #include "groups/GroupLine.h"
-#include "groups/GroupStore.h"
+#include "store/GroupStore.h"
 #include "items/LinkItem.h"
 #include "GroupTestSupport.h"
 #include "TestUtil.h"

@@ -1,9 +1,9 @@
 // Undo of removals: what the history keeps, and putting items, stack members, groups and their files back.
 #include "app/Undo.h"
-#include "groups/GroupFiles.h"
+#include "files/GroupFiles.h"
 #include "groups/GroupLine.h"
-#include "groups/RemovalHistory.h"
-#include "groups/RemovalUndo.h"
+#include "files/RemovalHistory.h"
+#include "files/RemovalUndo.h"
 #include "items/LinkItem.h"
 #include "items/PlainItems.h"
 #include "items/StackItem.h"
