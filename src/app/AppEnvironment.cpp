@@ -1,15 +1,19 @@
 #include "app/AppEnvironment.h"
-#include "app/GroupList.h"
 #include "app/DesktopWindows.h"
-#include "app/Undo.h"
 #include "core/DpiScale.h"
 #include "core/Settings.h"
 #include "dialogs/GroupPropertiesDlg.h"
 #include "dialogs/ItemPropertiesDlg.h"
 #include "dialogs/StyleGallery.h"
+#include "files/RemovalHistory.h"
 #include "groupwindow/ItemDrag.h"
 #include "styles/StyleLibrary.h"
 #include "styles/StyleRenderer.h"
+
+clRemovalHistory& ProgramRemovalHistory() {
+    static clRemovalHistory* history = new clRemovalHistory(); // group windows may go after any static
+    return *history;
+}
 
 clAppGroupEnvironment& clAppGroupEnvironment::Instance() {
     static clAppGroupEnvironment* environment = new clAppGroupEnvironment(); // never destroyed
@@ -38,7 +42,7 @@ clRemovalHistory* clAppGroupEnvironment::RemovalHistory() {
 }
 
 std::vector<clGroupWindow*> clAppGroupEnvironment::GroupWindows() const {
-    return GetGroupList().Windows();
+    return groupWindowsSource ? groupWindowsSource() : std::vector<clGroupWindow*>();
 }
 
 bool clAppGroupEnvironment::IsShowDesktopMode() const {

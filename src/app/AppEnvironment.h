@@ -10,6 +10,9 @@
 
 class clStyleGallery;
 
+// The removal history of this run, which every group records into; it lives as long as the process.
+clRemovalHistory& ProgramRemovalHistory();
+
 class clAppGroupEnvironment : public clUngroupingEnvironment {
 public:
     static clAppGroupEnvironment& Instance();
@@ -36,6 +39,9 @@ public:
 
     // Set by the main window: how a group's request reaches it.
     std::function<void()> onGroupRequest;
+    // Set by the group list when it is made: the windows it holds, so the environment needs no list of
+    // its own.
+    std::function<std::vector<clGroupWindow*>()> groupWindowsSource;
 
 private:
     clAppGroupEnvironment();

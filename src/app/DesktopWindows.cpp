@@ -83,3 +83,9 @@ HWND FindDesktopIconView() {
     }
     return nullptr;
 }
+
+RECT WorkArea() {
+    RECT r = {0, 0, 0, 0};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
+    return r;
+}

@@ -28,3 +28,6 @@ private:
 // The desktop's icon view on Windows 7 and later ("SHELLDLL_DefView" whose child is "FolderView"),
 // or null when the view still sits under "ProgMan".
 HWND FindDesktopIconView();
+
+// The desktop's work area (the screen without the taskbar), in screen coordinates.
+RECT WorkArea();

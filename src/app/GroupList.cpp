@@ -1,6 +1,5 @@
 #include "app/GroupList.h"
 #include "app/AppEnvironment.h"
-#include "app/Undo.h"
 #include "app/DesktopWindows.h"
 #include "core/Settings.h"
 #include "core/StoreFile.h"
@@ -57,7 +56,12 @@ clOwnedGroupWindows clGroupList::TakeAll() {
 
 clGroupList& GetGroupList() {
     // Never destroyed: group windows may still be disposed of after every static is gone.
-    static clGroupList* list = new clGroupList();
+    static clGroupList* list = [] {
+        auto* made = new clGroupList();
+        // The environment hands every group the other windows from here.
+        clAppGroupEnvironment::Instance().groupWindowsSource = [made] { return made->Windows(); };
+        return made;
+    }();
     return *list;
 }
 
@@ -67,12 +71,6 @@ std::unique_ptr<clGroup> CreateGroup(const std::string& typeName) {
 
 POINT CentredInWorkArea(const RECT& workArea, int width, int height) {
     return {(workArea.right - workArea.left - width) / 2, (workArea.bottom - workArea.top - height) / 2};
-}
-
-RECT WorkArea() {
-    RECT r = {0, 0, 0, 0};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
-    return r;
 }
 
 clOwnedGroupWindow CreateGroupWindow(const std::string& typeName, HWND desktopOwner) {

@@ -45,8 +45,6 @@ std::unique_ptr<clGroup> CreateGroup(const std::string& typeName);
 // the work area; null for an unknown type.
 clOwnedGroupWindow CreateGroupWindow(const std::string& typeName, HWND desktopOwner);
 
-// The desktop's work area (the screen without the taskbar), in screen coordinates.
-RECT WorkArea();
 
 // The left and top that centre a group of that size in the work area.
 POINT CentredInWorkArea(const RECT& workArea, int width, int height);

@@ -1,5 +1,6 @@
 // The main window's tray icon, its menus and the commands they and the settings window send.
 #include "app/QuorvinDlg.h"
+#include "app/AppEnvironment.h"
 #include "app/GroupList.h"
 #include "app/SnapshotRestore.h"
 #include "app/Undo.h"

@@ -68,11 +68,6 @@ bool UndoItemsStep(clRemovalHistory& history, const clRemovalStep& step, const c
 
 } // namespace
 
-clRemovalHistory& ProgramRemovalHistory() {
-    static clRemovalHistory* history = new clRemovalHistory(); // group windows may go after any static
-    return *history;
-}
-
 std::string UndoMenuText(const clRemovalStep& step) {
     std::string text = Translate(step.what);
     if (!step.name.empty()) text += " \"" + step.name + "\"";

@@ -11,9 +11,6 @@
 // The tray command that undoes the newest removal; Ctrl+Z in a group window asks for it too.
 enum : UINT { ID_TRAY_UNDO = 32802 };
 
-// The history of this run; it lives as long as the process.
-clRemovalHistory& ProgramRemovalHistory();
-
 // The entry's text, e.g. Undo Remove Item "Notepad", translated, with & doubled for a menu.
 std::string UndoMenuText(const clRemovalStep& step);
 // Puts "Undo ..." and a separator first in menu when there is something to undo.

@@ -41,11 +41,3 @@ void DrawKeyFocusRing(Gdiplus::Graphics& g, float x, float y, float w, float h, 
     Gdiplus::Pen inner(colors.inner, 2.0f * scale);
     DrawRoundRect(g, &inner, x + inset, y + inset, w - 2 * inset, h - 2 * inset, corner);
 }
-
-clLookSettings HighContrastLook(const clLookSettings& look, COLORREF face, COLORREF text) {
-    clLookSettings out = look;
-    out.itemColor = static_cast<uint32_t>(face) & 0xFFFFFF;
-    out.itemContourColor = static_cast<uint32_t>(text) & 0xFFFFFF;
-    out.glass = false;
-    return out;
-}

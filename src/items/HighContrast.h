@@ -2,8 +2,6 @@
 // ring (a dark ring with a light one inside, which stands out on light and dark skins alike, or the
 // system's highlight colours), and the colours of item frames.
 #pragma once
-#include "items/ItemLook.h"
-
 #include <windows.h>
 #include <gdiplus.h>
 
@@ -21,7 +19,3 @@ clFocusRingColors FocusRingColors(bool highContrast, COLORREF highlight, COLORRE
 // Draws the ring along the rectangle (x, y, w, h) with rounded corners, in the colours the system's
 // mode asks for; scale is the screen's DPI over 96 and widens the ring's lines and corners with it.
 void DrawKeyFocusRing(Gdiplus::Graphics& g, float x, float y, float w, float h, float scale = 1.0f);
-
-// The item look with the system's colours in place of the skin's: frames take the button face and the
-// window text as contour, without the glass sheen, so every frame has the contrast the user chose.
-clLookSettings HighContrastLook(const clLookSettings& look, COLORREF face, COLORREF text);

@@ -28,6 +28,14 @@ clLookSettings ReadLookSettings(const clSettings& s) {
     return look;
 }
 
+clLookSettings HighContrastLook(const clLookSettings& look, COLORREF face, COLORREF text) {
+    clLookSettings out = look;
+    out.itemColor = static_cast<uint32_t>(face) & 0xFFFFFF;
+    out.itemContourColor = static_cast<uint32_t>(text) & 0xFFFFFF;
+    out.glass = false;
+    return out;
+}
+
 float LookScale(const clLookSettings& look) {
     return static_cast<float>(look.dpi ? look.dpi : kBaseDpi) / kBaseDpi;
 }

@@ -19,6 +19,9 @@ struct clLookSettings {
     unsigned dpi = 96;
 };
 clLookSettings ReadLookSettings(const clSettings& settings);
+// The item look with the system's colours in place of the skin's: frames take the button face and the
+// window text as contour, without the glass sheen, so every frame has the contrast the user chose.
+clLookSettings HighContrastLook(const clLookSettings& look, COLORREF face, COLORREF text);
 
 // Everything about the item the look needs.
 struct clLookState {

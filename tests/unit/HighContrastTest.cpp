@@ -1,5 +1,6 @@
 #include "items/Bitmap.h"
 #include "items/HighContrast.h"
+#include "items/ItemLook.h"
 #include "items/HintWindow.h"
 
 #include <gtest/gtest.h>
