@@ -6,8 +6,9 @@ hook/ stands alone.
 usage: check_layers.py [--self-test] [src folder]
     prints each include that points up (or sideways, to a layer that is not below); exit 1 when there is
     one. With --self-test it first checks itself on a small made-up tree and fails when it misjudges it.
-    A folder of src/ that is no layer, and a layer list in CMakeLists.txt beside src/ that differs from
-    ORDER, fail too.
+    A folder of src/ that is no layer, a layer list in CMakeLists.txt beside src/ that differs from
+    ORDER, and includes inside one folder that go round in a circle (a header and its source taken as one
+    unit: a.cpp including b.h while b.cpp includes a.h) fail too.
 """
 import os
 import re
@@ -42,6 +43,63 @@ def upward_includes(src):
                     standalone = "hook" in (layer, target)
                     if standalone or (layer in RANK and RANK[target] > RANK[layer]):
                         found.append((path, number, line.strip()))
+    return found
+
+
+def circles(src):
+    """Units (a header with its source) of one folder whose includes lead back to themselves: each circle
+    as (folder, sorted unit names)."""
+    found = []
+    for folder in sorted(os.listdir(src)):
+        path = os.path.join(src, folder)
+        if not os.path.isdir(path):
+            continue
+        uses = {}
+        for name in sorted(os.listdir(path)):
+            unit = os.path.splitext(name)[0]
+            with open(os.path.join(path, name), errors="replace") as handle:
+                for line in handle:
+                    match = INCLUDE.match(line)
+                    if match and match.group(1) == folder:
+                        other = os.path.splitext(match.group(2))[0]
+                        if other != unit:
+                            uses.setdefault(unit, set()).add(other)
+        # Tarjan's strongly connected components, without recursion.
+        index, low, stack, on_stack, counter = {}, {}, [], set(), [0]
+        for start in sorted(uses):
+            if start in index:
+                continue
+            work = [(start, iter(sorted(uses.get(start, ()))))]
+            index[start] = low[start] = counter[0]
+            counter[0] += 1
+            stack.append(start)
+            on_stack.add(start)
+            while work:
+                unit, rest = work[-1]
+                step = next(rest, None)
+                if step is not None:
+                    if step not in index:
+                        index[step] = low[step] = counter[0]
+                        counter[0] += 1
+                        stack.append(step)
+                        on_stack.add(step)
+                        work.append((step, iter(sorted(uses.get(step, ())))))
+                    elif step in on_stack:
+                        low[unit] = min(low[unit], index[step])
+                    continue
+                work.pop()
+                if work:
+                    low[work[-1][0]] = min(low[work[-1][0]], low[unit])
+                if low[unit] == index[unit]:
+                    component = []
+                    while True:
+                        member = stack.pop()
+                        on_stack.discard(member)
+                        component.append(member)
+                        if member == unit:
+                            break
+                    if len(component) > 1:
+                        found.append((folder, sorted(component)))
     return found
 
 
@@ -93,6 +151,15 @@ def self_test():
             problems.append("self-test: wrongly named %s:%d" % (os.path.relpath(path, src), number))
         if unknown_folders(src):
             problems.append("self-test: known folders taken for unknown: %s" % unknown_folders(src))
+        if circles(src):
+            problems.append("self-test: circles where there are none: %s" % circles(src))
+        # A window that includes its menu, whose source includes the window again; and a chain that is
+        # no circle.
+        for name, include in [("Window.h", "Menu.h"), ("Menu.cpp", "Window.h"), ("Paint.cpp", "Model.h")]:
+            with open(os.path.join(src, "groupwindow", name), "w") as handle:
+                handle.write('#include "groupwindow/%s"\n' % include)
+        if circles(src) != [("groupwindow", ["Menu", "Window"])]:
+            problems.append("self-test: the circle Menu <-> Window was judged as %s" % circles(src))
         os.makedirs(os.path.join(src, "stray"))
         if unknown_folders(src) != ["stray"]:
             problems.append("self-test: a folder outside the layers went unnoticed")
@@ -116,6 +183,9 @@ def main(argv):
     for path, number, line in found:
         print("%s:%d: %s" % (os.path.relpath(path), number, line))
     print("%d upward include(s)" % len(found))
+    for folder, units in circles(src):
+        print("src/%s: the includes of %s go round in a circle" % (folder, ", ".join(units)))
+        failed = True
     for name in unknown_folders(src):
         print("src/%s is no layer: add it to ORDER here and to TESSALY_LAYERS in CMakeLists.txt" % name)
         failed = True
