@@ -6,7 +6,6 @@
 #include "core/Settings.h"
 #include "groups/Group.h"
 #include "files/GroupFiles.h"
-#include "groupwindow/GroupWindow.h"
 #include "items/Item.h"
 #include "items/LinkItem.h"
 
@@ -146,10 +145,7 @@ bool CGroupDropTarget::OnDrop(IDataObject* data, DWORD, POINT pt) {
     if (!read) return false;
 
     const HWND hwnd = GetWindow();
-    // The window object is what the framework keeps with its handle.
-    auto* window =
-        dynamic_cast<clGroupWindow*>(reinterpret_cast<CWnd*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)));
-    if (window) window->DropObjects(lists, &pt);
+    if (m_onDrop) m_onDrop(lists, pt);
 
     // Dropping from the Control Panel leaves its window in a drag mode that Escape ends.
     if (NeedsEscapeAfterDrop(lists.size(), IsWindows7OrLater(), g_controlPanelKey,
@@ -396,29 +392,4 @@ int PlaceDroppedObjects(clGroup& group, clItem* target, const std::vector<clIdLi
         ++placed;
     }
     return placed;
-}
-
-void clGroupWindow::DropObjects(const std::vector<clIdList>& lists, const POINT* point) {
-    const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    std::vector<std::wstring> refused;
-    {
-        clRenderPause pause(this);
-        POINT p;
-        if (point) {
-            p = *point;
-        } else {
-            GetCursorPos(&p);
-            ScreenToClient(m_hWnd, &p);
-        }
-        if (m_group) {
-            clItem* target = m_group->ItemAt({double(p.x), double(p.y)});
-            PlaceDroppedObjects(*m_group, target, lists,
-                                DefaultDropContext(m_group->Environment().Settings()), &refused);
-        }
-        MarkNeedsSave();
-        if (m_group) m_group->MarkModified();
-    }
-    SetCursor(previous);
-    if (!refused.empty())
-        MessageBoxW(m_hWnd, RefusedNamesMessage(refused).c_str(), L"Tessaly", MB_OK | MB_ICONWARNING);
 }

@@ -14,16 +14,27 @@ class clGroup;
 class clItem;
 class clSettings;
 
+enum : UINT {
+    WM_GROUP_DRAG_OVER = 0x0BD1, // sent to the window: something is dragged over it
+};
+
 class CGroupDropTarget : public COleDropTarget {
 public:
     // The clipboard format and the Control Panel key, prepared once per process before the first
     // registration.
     static void InitializeOnce();
 
+    // What becomes of the objects dropped at pt: the window the target is registered on decides.
+    using DropHandler = std::function<void(const std::vector<clIdList>& lists, POINT pt)>;
+    void SetDropHandler(DropHandler handler) { m_onDrop = std::move(handler); }
+
     DWORD OnDragEnter(IDataObject* data, DWORD keyState, POINT pt) override;
     DWORD OnDragOver(IDataObject* data, DWORD keyState, POINT pt) override;
     bool OnDrop(IDataObject* data, DWORD effect, POINT pt) override;
     void OnDragLeave() override;
+
+private:
+    DropHandler m_onDrop;
 };
 
 // The registered "Shell IDList Array" format (registered on first use).

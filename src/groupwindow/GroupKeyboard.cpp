@@ -3,7 +3,9 @@
 #include "core/Settings.h"
 #include "groups/GroupEnvironment.h"
 #include "groupwindow/GroupFocus.h"
-#include "groupwindow/GroupWindow.h"
+#include "groups/Group.h"
+#include "groups/GroupHost.h"
+#include "items/StackPopup.h"
 #include "items/HighContrast.h"
 #include "items/LinkItem.h"
 #include "items/PlainItems.h"
@@ -26,7 +28,7 @@ int IndexIn(const std::vector<clItem*>& list, const clItem* item) {
 
 } // namespace
 
-clGroupKeyboard::clGroupKeyboard(clGroupWindow& window) : m_window(window) {}
+clGroupKeyboard::clGroupKeyboard(clIKeyboardWindow& window) : m_window(window) {}
 
 clGroupKeyboard::~clGroupKeyboard() {
     Disconnect();
@@ -46,7 +48,7 @@ LRESULT clGroupKeyboard::OnGetObject(WPARAM wParam, LPARAM lParam) {
 }
 
 HWND clGroupKeyboard::AccessibleWindow() const {
-    return m_window.GetSafeHwnd();
+    return m_window.GetHandle();
 }
 
 std::string clGroupKeyboard::AccessibleName() const {
@@ -55,14 +57,14 @@ std::string clGroupKeyboard::AccessibleName() const {
 }
 
 bool clGroupKeyboard::InStack() const {
-    const clStackPopup& popup = const_cast<clGroupWindow&>(m_window).GetStackPopup();
+    const clStackPopup& popup = m_window.GetStackPopup();
     return m_inStack && popup.IsOpen() && popup.GetStack();
 }
 
 std::vector<clItem*> clGroupKeyboard::Walk() const {
     std::vector<clItem*> walk;
     if (InStack()) {
-        for (clLinkItem* member : const_cast<clGroupWindow&>(m_window).GetStackPopup().GetMembers())
+        for (clLinkItem* member : m_window.GetStackPopup().GetMembers())
             walk.push_back(member);
         return walk;
     }
@@ -77,7 +79,7 @@ std::vector<clItem*> clGroupKeyboard::AccessibleItems() const {
     std::vector<clItem*> items;
     const clGroup* group = m_window.GetGroup();
     if (!group) return items;
-    const clStackPopup& popup = const_cast<clGroupWindow&>(m_window).GetStackPopup();
+    const clStackPopup& popup = m_window.GetStackPopup();
     for (clItem* item : group->GetItems()) {
         if (!Focusable(item)) continue;
         items.push_back(item);
@@ -91,7 +93,7 @@ std::vector<clItem*> clGroupKeyboard::AccessibleItems() const {
 std::vector<clAccessibleEntry> clGroupKeyboard::AccessibleEntries() const {
     std::vector<clAccessibleEntry> entries;
     RECT window = {0, 0, 0, 0};
-    GetWindowRect(m_window.GetSafeHwnd(), &window);
+    GetWindowRect(m_window.GetHandle(), &window);
     for (clItem* item : AccessibleItems()) {
         clAccessibleEntry entry;
         entry.name = item->GetCaption();
@@ -111,8 +113,7 @@ std::vector<clAccessibleEntry> clGroupKeyboard::AccessibleEntries() const {
 bool clGroupKeyboard::AccessibleDoDefault(int index) {
     if (index < 0 || index >= static_cast<int>(AccessibleItems().size())) return false;
     // The reader waits for the answer: the launch runs after it, from the window's own queue.
-    return PostMessageA(m_window.GetSafeHwnd(), WM_GROUP_ACCESSIBLE_ACTION, static_cast<WPARAM>(index), 0) !=
-           0;
+    return PostMessageA(m_window.GetHandle(), WM_GROUP_ACCESSIBLE_ACTION, static_cast<WPARAM>(index), 0) != 0;
 }
 
 void clGroupKeyboard::RunAccessibleAction(int index) {
@@ -125,13 +126,13 @@ bool clGroupKeyboard::AccessibleFocus(int index) {
     if (index < 0 || index >= static_cast<int>(items.size())) return false;
     m_inStack = MemberWindow(items[index]) != nullptr;
     m_keyboardMode = true;
-    m_hasFocus = GetFocus() == m_window.GetSafeHwnd();
+    m_hasFocus = GetFocus() == m_window.GetHandle();
     SetFocus(items[index]);
     return true;
 }
 
 clStackItemWnd* clGroupKeyboard::MemberWindow(const clItem* item) const {
-    const clStackPopup& popup = const_cast<clGroupWindow&>(m_window).GetStackPopup();
+    const clStackPopup& popup = m_window.GetStackPopup();
     if (!item || !popup.IsOpen()) return nullptr;
     for (clStackItemWnd* wnd : popup.GetWindows())
         if (wnd && wnd->GetItem() == item) return wnd;
@@ -143,7 +144,7 @@ int clGroupKeyboard::FocusIndex(const std::vector<clItem*>& walk) const {
 }
 
 void clGroupKeyboard::TakeFocus(HWND previous) {
-    const HWND hwnd = m_window.GetSafeHwnd();
+    const HWND hwnd = m_window.GetHandle();
     if (previous != hwnd) m_previous = previous;
     m_keyboardMode = true;
     m_inStack = false;
@@ -189,7 +190,7 @@ void clGroupKeyboard::SetFocus(clItem* item) {
     group->MarkModified();
     const int child = IndexIn(AccessibleItems(), item);
     if (m_hasFocus && child >= 0)
-        NotifyWinEvent(EVENT_OBJECT_FOCUS, m_window.GetSafeHwnd(), OBJID_CLIENT, child + 1);
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, m_window.GetHandle(), OBJID_CLIENT, child + 1);
 }
 
 bool clGroupKeyboard::OnKey(UINT key) {
@@ -200,7 +201,7 @@ bool clGroupKeyboard::OnKey(UINT key) {
     if (control) return false; // Ctrl+Z and friends belong to the window
     const bool wasShown = m_hasFocus;
     m_keyboardMode = true;
-    m_hasFocus = GetFocus() == m_window.GetSafeHwnd() || wasShown;
+    m_hasFocus = GetFocus() == m_window.GetHandle() || wasShown;
     const std::vector<clItem*> walk = Walk();
     const int current = FocusIndex(walk);
     switch (key) {
@@ -278,7 +279,7 @@ void clGroupKeyboard::RemoveFocused() {
         m_window.HideHint();
         m_window.ForgetStack();
         m_inStack = false;
-        const clRenderPause pause(&m_window);
+        const clRenderPause pause(&m_window.RenderHost());
         group->UngroupItem(item);
         m_window.MarkNeedsSave();
     }
@@ -304,7 +305,7 @@ void clGroupKeyboard::ShowMenu() {
     // The menu of the focused item, or of the background when nothing is focused.
     POINT p = {2, 2};
     if (item) p = {static_cast<LONG>(item->GetPosition().x), static_cast<LONG>(item->GetPosition().y)};
-    SendMessageA(m_window.GetSafeHwnd(), WM_RBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));
+    SendMessageA(m_window.GetHandle(), WM_RBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));
 }
 
 void clGroupKeyboard::LeaveStack() {
@@ -329,16 +330,16 @@ void clGroupKeyboard::GiveBack() {
 }
 
 void clGroupKeyboard::FocusOtherGroup(int step) {
-    const std::vector<clGroupWindow*> windows = m_window.Environment().GroupWindows();
-    const auto it = std::find(windows.begin(), windows.end(), &m_window);
-    const int current = it == windows.end() ? -1 : static_cast<int>(it - windows.begin());
-    const int next = NextGroup(static_cast<int>(windows.size()), current, step);
-    if (next < 0 || windows[next] == &m_window) return;
+    const std::vector<clGroupKeyboard*> keyboards = m_window.GroupKeyboards();
+    const auto it = std::find(keyboards.begin(), keyboards.end(), this);
+    const int current = it == keyboards.end() ? -1 : static_cast<int>(it - keyboards.begin());
+    const int next = NextGroup(static_cast<int>(keyboards.size()), current, step);
+    if (next < 0 || keyboards[next] == this) return;
     m_window.HideHint();
     m_keyboardMode = false;
     m_hasFocus = false;
     if (clGroup* group = m_window.GetGroup()) group->MarkModified();
-    windows[next]->GetKeyboard().TakeFocus(m_previous);
+    keyboards[next]->TakeFocus(m_previous);
 }
 
 HDC clGroupKeyboard::Compose(clBitmap& picture) {
@@ -362,32 +363,4 @@ HDC clGroupKeyboard::Compose(clBitmap& picture) {
     }
     GdiFlush();
     return m_composed.GetMemoryDC();
-}
-
-namespace {
-
-// The window the keyboard goes back to: a group window that has it hands on its own one.
-HWND PreviousOf(const std::vector<clGroupWindow*>& windows, HWND foreground) {
-    for (clGroupWindow* w : windows)
-        if (w && w->GetSafeHwnd() == foreground) return w->GetKeyboard().Previous();
-    return foreground;
-}
-
-} // namespace
-
-bool FocusGroupNearPointer(const std::vector<clGroupWindow*>& all) {
-    std::vector<clGroupWindow*> windows;
-    std::vector<RECT> rects;
-    for (clGroupWindow* w : all) {
-        RECT r;
-        if (!w || !IsWindowVisible(w->GetSafeHwnd()) || !GetWindowRect(w->GetSafeHwnd(), &r)) continue;
-        windows.push_back(w);
-        rects.push_back(r);
-    }
-    POINT cursor = {0, 0};
-    GetCursorPos(&cursor);
-    const int nearest = NearestWindow(rects, cursor);
-    if (nearest < 0) return false;
-    windows[nearest]->GetKeyboard().TakeFocus(PreviousOf(all, GetForegroundWindow()));
-    return true;
 }

@@ -9,18 +9,44 @@
 #include <atomic>
 #include <vector>
 
-class clGroupWindow;
+class clGroup;
+class clGroupKeyboard;
+class clIGroupEnvironment;
+class clIGroupHost;
 class clItem;
 class clStackItemWnd;
+class clStackPopup;
 
 enum : UINT {
     // Posted to a group window: do the default action of accessible child wParam (from 0).
     WM_GROUP_ACCESSIBLE_ACTION = 0x0BD2,
 };
 
+// What the keyboard uses of the window it serves: the group shown, the handle, the opened stack, the
+// hint, launching, saving, the render thread's pause and the keyboards of the other group windows.
+// The group window implements it.
+class clIKeyboardWindow {
+public:
+    virtual ~clIKeyboardWindow() = default;
+    virtual clGroup* GetGroup() const = 0;
+    virtual HWND GetHandle() const = 0;
+    virtual clStackPopup& GetStackPopup() = 0;
+    virtual void ShowHintFor(clItem* item) = 0;
+    virtual void HideHint() = 0;
+    virtual void Launch(clItem* item) = 0;
+    // Closes an opened stack and lets go of it; before the stack can leave the group.
+    virtual void ForgetStack() = 0;
+    virtual void MarkNeedsSave() = 0;
+    virtual clIGroupEnvironment& Environment() const = 0;
+    // What a clRenderPause stops while the item list changes.
+    virtual clIGroupHost& RenderHost() = 0;
+    // The keyboard of every group window, in list order; this window's own among them.
+    virtual std::vector<clGroupKeyboard*> GroupKeyboards() const = 0;
+};
+
 class clGroupKeyboard : public clIAccessibleSource {
 public:
-    explicit clGroupKeyboard(clGroupWindow& window);
+    explicit clGroupKeyboard(clIKeyboardWindow& window);
     ~clGroupKeyboard() override;
     clGroupKeyboard(const clGroupKeyboard&) = delete;
     clGroupKeyboard& operator=(const clGroupKeyboard&) = delete;
@@ -65,7 +91,7 @@ private:
     clStackItemWnd* MemberWindow(const clItem* item) const;
     bool InStack() const;
 
-    clGroupWindow& m_window;
+    clIKeyboardWindow& m_window;
     // The render thread reads these to draw the ring.
     std::atomic<clItem*> m_focus{nullptr};
     std::atomic<bool> m_inStack{false};
@@ -77,6 +103,3 @@ private:
     clBitmap m_composed;
     clGroupAccessible* m_accessible = nullptr;
 };
-
-// Gives the keyboard to the one of windows nearest the pointer; false without any visible one.
-bool FocusGroupNearPointer(const std::vector<clGroupWindow*>& windows);

@@ -1,9 +1,8 @@
-// The group window's context menu: inserting items, stacks, delimiters and shell folders, aligning,
-// removing, ungrouping and deleting, and the recycle bin's own commands on the recycle bin item.
+// The commands of the group window's context menu (inserting items, stacks, delimiters and shell folders,
+// aligning, removing, ungrouping and deleting, and the recycle bin's own commands on the recycle bin item),
+// and the rules they follow that need no window.
 #pragma once
 #include <windows.h>
-
-class clGroupWindow;
 
 enum : UINT {
     ID_GROUP_INSERT_ITEM = 1,
@@ -24,9 +23,6 @@ enum : UINT {
 
 // The CSIDL inserted by the commands 9 to 14; -1 for other commands.
 int SpecialFolderForCommand(UINT id);
-
-// Shows the menu at the window point p and runs the chosen command.
-void RunGroupContextMenu(clGroupWindow& window, POINT p);
 
 // The window rectangle moved so that its centre lies at half the work area's width (horizontal) or
 // height (vertical), measured from the screen's edge.

@@ -5,9 +5,9 @@
 #include "groups/GroupDpi.h"
 #include "groups/GroupPlacement.h"
 #include "groups/GroupEnvironment.h"
+#include "groupwindow/GroupFocus.h"
 #include "groupwindow/GroupHint.h"
-#include "groupwindow/GroupMenu.h"
-#include "groupwindow/ItemDrag.h"
+#include "groupwindow/ItemDragging.h"
 #include "files/RemovalHistory.h"
 #include "items/Drawing.h"
 #include "items/LinkItem.h"
@@ -58,6 +58,8 @@ clGroupWindow::clGroupWindow(clIGroupEnvironment& environment)
     m_sizeCursor = LoadCursor(nullptr, IDC_SIZEWE);
     m_cursor = m_arrowCursor;
     m_keyboard = std::make_unique<clGroupKeyboard>(*this);
+    m_dropTarget.SetDropHandler(
+        [this](const std::vector<clIdList>& lists, POINT pt) { DropObjects(lists, &pt); });
 }
 
 clGroupWindow::~clGroupWindow() {
@@ -252,7 +254,7 @@ void clGroupWindow::OnMove(UINT keys, POINT p) {
         m_stackPopup.Close();
         HideItemHint();
         m_itemDrag = 1;
-        clItemDragController& drag = m_environment.DragController();
+        clIItemDrag& drag = ItemDragOf(m_environment);
         drag.StartDrag(m_pressedItem);
         // Another drag still running refuses this one; the window must not wait for its end.
         if (drag.GetDraggedItem() != m_pressedItem) m_itemDrag = 0;
@@ -382,7 +384,7 @@ void clGroupWindow::OnLeaveTimer() {
 
 void clGroupWindow::OnContextMenu(POINT p) {
     m_menuOpen = 1;
-    RunGroupContextMenu(*this, p);
+    RunContextMenu(p);
     m_menuOpen = 0;
 }
 
@@ -496,4 +498,39 @@ LRESULT clGroupWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     }
     return CWnd::HandleMessage(msg, wParam, lParam);
+}
+
+std::vector<clGroupKeyboard*> clGroupWindow::GroupKeyboards() const {
+    std::vector<clGroupKeyboard*> keyboards;
+    for (clGroupWindow* w : m_environment.GroupWindows())
+        keyboards.push_back(w ? &w->GetKeyboard() : nullptr);
+    return keyboards;
+}
+
+namespace {
+
+// The window the keyboard goes back to: a group window that has it hands on its own one.
+HWND PreviousOf(const std::vector<clGroupWindow*>& windows, HWND foreground) {
+    for (clGroupWindow* w : windows)
+        if (w && w->GetSafeHwnd() == foreground) return w->GetKeyboard().Previous();
+    return foreground;
+}
+
+} // namespace
+
+bool FocusGroupNearPointer(const std::vector<clGroupWindow*>& all) {
+    std::vector<clGroupWindow*> windows;
+    std::vector<RECT> rects;
+    for (clGroupWindow* w : all) {
+        RECT r;
+        if (!w || !IsWindowVisible(w->GetSafeHwnd()) || !GetWindowRect(w->GetSafeHwnd(), &r)) continue;
+        windows.push_back(w);
+        rects.push_back(r);
+    }
+    POINT cursor = {0, 0};
+    GetCursorPos(&cursor);
+    const int nearest = NearestWindow(rects, cursor);
+    if (nearest < 0) return false;
+    windows[nearest]->GetKeyboard().TakeFocus(PreviousOf(all, GetForegroundWindow()));
+    return true;
 }

@@ -18,11 +18,10 @@
 #include <vector>
 
 enum : UINT {
-    WM_GROUP_REFRESH_BINS = 0x0BD0,  // housekeeping: let recycle bin items check their state
-    WM_GROUP_DRAG_OVER = 0x0BD1,     // something is dragged over the window
+    WM_GROUP_REFRESH_BINS = 0x0BD0, // housekeeping: let recycle bin items check their state
 };
 
-class clGroupWindow : public CWnd, public clIGroupHost {
+class clGroupWindow : public CWnd, public clIGroupHost, public clIKeyboardWindow {
 public:
     explicit clGroupWindow(clIGroupEnvironment& environment);
     ~clGroupWindow() override;
@@ -30,7 +29,7 @@ public:
     bool Create(HWND parent);
     // Adopts the group.
     void SetGroup(clGroup* group);
-    clGroup* GetGroup() const { return m_group.get(); }
+    clGroup* GetGroup() const override { return m_group.get(); }
 
     // clIGroupHost
     clPaintLock& GetPaintLock() override { return m_paintLock; }
@@ -41,22 +40,26 @@ public:
     void SetPosition(const RECT& rect, bool repaint) override;
     HWND GetHandle() const override { return m_hWnd; }
 
-    void Launch(clItem* item);
+    // clIKeyboardWindow
+    clIGroupHost& RenderHost() override { return *this; }
+    std::vector<clGroupKeyboard*> GroupKeyboards() const override;
+
+    void Launch(clItem* item) override;
     // Closes an opened stack and lets go of it; before the stack can leave the group.
-    void ForgetStack() { m_stackPopup.SetStack(nullptr); }
+    void ForgetStack() override { m_stackPopup.SetStack(nullptr); }
     // A mouse button went down somewhere on the screen.
     void OnMousePressedAnywhere() { m_stackPopup.CloseIfMouseOutside(); }
-    clStackPopup& GetStackPopup() { return m_stackPopup; }
+    clStackPopup& GetStackPopup() override { return m_stackPopup; }
     clGroupKeyboard& GetKeyboard() { return *m_keyboard; }
-    void ShowHintFor(clItem* item) { ShowItemHint(item); }
-    void HideHint() { HideItemHint(); }
+    void ShowHintFor(clItem* item) override { ShowItemHint(item); }
+    void HideHint() override { HideItemHint(); }
     // Turns dropped shell objects into items at point (window coordinates; null: where the cursor is).
     void DropObjects(const std::vector<clIdList>& lists, const POINT* point);
 
-    clIGroupEnvironment& Environment() const { return m_environment; }
+    clIGroupEnvironment& Environment() const override { return m_environment; }
     // The group changed in a way the store must be written for; the group list saves it
     // soon after the environment is told, and clears it.
-    void MarkNeedsSave() {
+    void MarkNeedsSave() override {
         m_needsSave = 1;
         m_environment.GroupRequestRaised();
     }
@@ -93,6 +96,8 @@ private:
     void OnRelease(POINT p);
     void OnLeaveTimer();
     void OnContextMenu(POINT p);
+    // Shows the context menu at the window point p and runs the chosen command.
+    void RunContextMenu(POINT p);
     void MoveToBottom();
     void ShowItemHint(clItem* item);
     // Lays the group out for the DPI and hands it to the hint and the stack popup.
@@ -127,6 +132,9 @@ private:
     std::unique_ptr<clGroupKeyboard> m_keyboard;
     clLayeredPresenter m_presenter;
 };
+
+// Gives the keyboard to the one of windows nearest the pointer; false without any visible one.
+bool FocusGroupNearPointer(const std::vector<clGroupWindow*>& windows);
 
 // The click rule: a release within 7 pixels of the press on both axes and under 400 ms is a click.
 bool IsClick(POINT press, POINT release, DWORD pressTime, DWORD releaseTime);

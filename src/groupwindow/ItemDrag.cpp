@@ -179,6 +179,10 @@ clItemDragController::~clItemDragController() {
     StopTimer();
 }
 
+clIItemDrag& ItemDragOf(clIGroupEnvironment& environment) {
+    return environment.DragController();
+}
+
 bool clItemDragController::IsDragging() const {
     return g_dragging;
 }

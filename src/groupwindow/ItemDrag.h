@@ -4,6 +4,7 @@
 #pragma once
 #include "groups/Group.h"
 #include "items/Bitmap.h"
+#include "groupwindow/ItemDragging.h"
 #include "items/DragFeedback.h"
 
 #include <windows.h>
@@ -79,20 +80,20 @@ struct clDragPictures {
 // Makes plain, plus, arrow and minus from pictures.item; without an arrow image the arrow is drawn.
 void MakeFeedbackPictures(clDragPictures& pictures, Gdiplus::Image* arrowImage, unsigned dpi = 96);
 
-class clItemDragController {
+class clItemDragController : public clIItemDrag {
 public:
     // One per program, made by whoever makes the environment it works in.
     explicit clItemDragController(clIGroupEnvironment& environment);
-    ~clItemDragController();
+    ~clItemDragController() override;
 
-    // Called by the group window that saw the drag start, with its render thread stopped.
-    void StartDrag(clItem* item);
+    // clIItemDrag
+    void StartDrag(clItem* item) override;
     // The poll's steps, with the cursor in screen coordinates.
     void Track(POINT cursor);
     void Drop(POINT cursor);
 
     bool IsDragging() const;
-    clItem* GetDraggedItem() const { return m_dragged; }
+    clItem* GetDraggedItem() const override { return m_dragged; }
     int GetState() const { return m_state; }
     clDragFeedback GetFeedback() const { return m_feedbackKind; }
 
