@@ -9,14 +9,10 @@
 
 std::vector<std::string> ItemPathsOf(const std::vector<clGroupWindow*>& windows) {
     std::vector<std::string> paths;
-    for (clGroupWindow* window : windows) {
-        for (clItem* item : window->GetGroup()->GetItems()) {
-            std::string path, source;
-            if (GetLinkPaths(item, path, source)) paths.push_back(path);
-            for (clItem* member : GetStackMembers(item))
-                if (GetLinkPaths(member, path, source)) paths.push_back(path);
-        }
-    }
+    std::string path, source;
+    for (clGroupWindow* window : windows)
+        for (clItem* link : LinksOf(window->GetGroup()->GetItems()))
+            if (GetLinkPaths(link, path, source)) paths.push_back(path);
     return paths;
 }
 

@@ -22,18 +22,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// The link items of a group, stack members included.
-std::vector<clItem*> LinksOf(clGroup* group) {
-    std::vector<clItem*> links;
-    std::string path, source;
-    for (clItem* item : group->GetItems()) {
-        if (GetLinkPaths(item, path, source)) links.push_back(item);
-        for (clItem* member : GetStackMembers(item))
-            if (GetLinkPaths(member, path, source)) links.push_back(member);
-    }
-    return links;
-}
-
 } // namespace
 
 unsigned QuietMoveFlags() {
@@ -48,7 +36,7 @@ clReturnReport ReturnAllFiles(const std::vector<clGroup*>& groups, const std::st
     // Where each entry of files came from, as its items remember it.
     std::map<std::string, std::string> sourceOf;
     for (clGroup* group : groups) {
-        for (clItem* item : LinksOf(group)) {
+        for (clItem* item : LinksOf(group->GetItems())) {
             std::string path, source;
             GetLinkPaths(item, path, source);
             if (!source.empty() && LiesDirectlyIn(path, files))
@@ -79,7 +67,7 @@ clReturnReport ReturnAllFiles(const std::vector<clGroup*>& groups, const std::st
 
     for (clGroup* group : groups) {
         bool changed = false;
-        for (clItem* item : LinksOf(group)) {
+        for (clItem* item : LinksOf(group->GetItems())) {
             std::string path, source;
             GetLinkPaths(item, path, source);
             const std::string normal = NormalisedPath(path);

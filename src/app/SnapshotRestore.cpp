@@ -18,18 +18,6 @@ bool Exists(const std::string& path) {
 
 namespace {
 
-// Every link of the items, stack members included.
-std::vector<clItem*> LinksOf(const std::vector<clItem*>& items) {
-    std::vector<clItem*> links;
-    std::string path, source;
-    for (clItem* item : items) {
-        for (clItem* member : GetStackMembers(item))
-            links.push_back(member);
-        if (GetLinkPaths(item, path, source)) links.push_back(item);
-    }
-    return links;
-}
-
 bool SameText(const std::string& a, const std::string& b) {
     return lstrcmpiA(a.c_str(), b.c_str()) == 0;
 }

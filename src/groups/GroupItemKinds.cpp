@@ -30,3 +30,14 @@ void DeleteStackMember(clItem* stack, clItem* member) {
     auto* link = AsLink(member);
     if (owner && link) owner->DeleteMember(link);
 }
+
+std::vector<clItem*> LinksOf(const std::vector<clItem*>& items) {
+    std::vector<clItem*> links;
+    std::string path, source;
+    for (clItem* item : items) {
+        if (GetLinkPaths(item, path, source)) links.push_back(item);
+        for (clItem* member : GetStackMembers(item))
+            if (GetLinkPaths(member, path, source)) links.push_back(member);
+    }
+    return links;
+}
