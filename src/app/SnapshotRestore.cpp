@@ -1,6 +1,7 @@
 #include "app/SnapshotRestore.h"
 #include "app/GroupList.h"
 #include "core/StoreFile.h"
+#include "core/NetworkPath.h"
 #include "core/PathText.h"
 #include "core/Snapshots.h"
 #include "groups/Group.h"
@@ -50,7 +51,7 @@ int RepointIntoFilesFolder(const std::vector<clItem*>& items, const std::string&
             !SameText(LastPathPart(ParentFolder(folder)), "groups"))
             continue;
         // Never a network path's state asked on the word of a stored path: only local ones are checked.
-        if (path.compare(0, 2, "\\\\") == 0 || Exists(path)) continue;
+        if (IsNetworkPath(path) || Exists(path)) continue;
         const std::string here = filesFolder + "\\" + LastPathPart(path);
         if (!Exists(here)) continue;
         SetLinkPaths(link, here, source);

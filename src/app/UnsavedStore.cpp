@@ -1,23 +1,18 @@
 #include "app/UnsavedStore.h"
 #include "core/Languages.h"
 #include "core/StoreFile.h"
+#include "core/WorkFolderIdentity.h"
 #include "store/GroupStore.h"
 
 #include <cstdio>
 
 namespace {
 
-// FNV-1a over the store's path without case: the same store gives the same name in every run.
+// The same store gives the same name in every run, however its path is spelled.
 std::string NameOfStore(const std::string& storePath) {
-    unsigned long long hash = 1469598103934665603ULL;
-    for (char c : storePath) {
-        const unsigned char lower = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a'
-                                                               : c == '/'           ? '\\'
-                                                                                    : c);
-        hash = (hash ^ lower) * 1099511628211ULL;
-    }
     char name[48];
-    std::snprintf(name, sizeof(name), "groups-%016llx.unsaved", hash);
+    std::snprintf(name, sizeof(name), "groups-%016llx.unsaved",
+                  static_cast<unsigned long long>(WorkFolderHash(storePath)));
     return name;
 }
 

@@ -1,5 +1,6 @@
 #include "files/GroupFiles.h"
 #include "core/MoveJournal.h"
+#include "core/NetworkPath.h"
 #include "core/PathText.h"
 #include "groups/Group.h"
 
@@ -31,11 +32,8 @@ bool HoldsFileInFolder(const clItem* item, const std::string& filesFolder) {
 
 std::string ReturnFolderFor(const std::string& sourcePath, const std::string& desktopFolder) {
     const std::string folder = ParentFolder(sourcePath);
-    if (folder.empty() || folder.compare(0, 2, "\\\\") == 0) return desktopFolder;
     // Nothing of the user's goes to a network share on the word of a stored path.
-    const std::string root = folder.substr(0, 3);
-    if (root.size() == 3 && root[1] == ':' && GetDriveTypeA(root.c_str()) == DRIVE_REMOTE)
-        return desktopFolder;
+    if (folder.empty() || IsNetworkPath(folder)) return desktopFolder;
     const DWORD attributes = GetFileAttributesA(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return desktopFolder;
